@@ -1,0 +1,38 @@
+#pragma once
+// One run of the packer as a child process: started from a single command-line string
+// (split by the Windows rules, wildcards expanded as the packer's runtime would), with
+// standard output captured through a pipe and standard input and error inherited.
+// No shell is involved at any point.
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+class PackerProcess {
+public:
+    PackerProcess() = default;
+    PackerProcess(const PackerProcess&) = delete;
+    PackerProcess& operator=(const PackerProcess&) = delete;
+    // Closes what is still open and reaps the child if it has ended; never kills it.
+    ~PackerProcess();
+
+    // Starts the program named by the first token of commandLine, in the current
+    // directory and environment of this process. False when it cannot be started
+    // (missing, not executable, empty command line, no pipe); nothing is left open then.
+    bool Start(const std::string& commandLine);
+
+    // Waits until the child has ended by itself, draining its standard output all along
+    // so it never blocks on a full pipe. Keeps the first `limit` bytes in `output` and
+    // drops the rest. Returns true when at least one byte was read.
+    // Wakes as soon as the child ends; no time limit.
+    bool WaitForEnd(std::string& output, std::size_t limit);
+
+private:
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+    int readFd_ = -1;
+};
+
+}  // namespace platform

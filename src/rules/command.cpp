@@ -1,0 +1,58 @@
+#include "rules/command.h"
+
+#include <cctype>
+
+namespace rules {
+
+namespace {
+
+std::string LevelOption(int position)
+{
+    if (position == 7) return {};  // the packer's own default level
+    if (position == 10) return " --best";
+    return " -" + std::to_string(position);
+}
+
+}  // namespace
+
+PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
+                             int position, const std::string& programDir)
+{
+    PackerCommand result;
+    std::string options;
+    if (!option.empty()) {
+        options += " " + option;
+    } else {
+        if (fieldText.empty()) {
+            result.refused = true;
+            return result;
+        }
+        options += LevelOption(position);
+    }
+    if (option != "-h" && option != "-V" && option != "-L") {
+        if (!fieldText.empty())
+            options += " " + fieldText;
+        else if (option == "-l" || option == "-t")
+            options += " *.*";
+    }
+    result.echoLine = "upx" + options;
+    result.commandLine = "\"" + programDir + "upx\"" + options;
+    return result;
+}
+
+std::string ExtractFilePath(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ApplicationTitle(const std::string& programFile)
+{
+    std::string name = programFile.substr(ExtractFilePath(programFile).size());
+    name = name.substr(0, name.find('.'));
+    for (size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+}  // namespace rules

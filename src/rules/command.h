@@ -1,0 +1,29 @@
+#pragma once
+// Turning a menu command into the packer's command line and the echo line shown above
+// its output.
+
+#include <string>
+
+namespace rules {
+
+struct PackerCommand {
+    bool refused = false;     // Compress with an empty file-name field
+    std::string commandLine;  // "<dir>upx" in double quotes, then the options text
+    std::string echoLine;     // "upx", then the options text
+};
+
+// option: "" for Compress, else "-d", "-t", "-l", "-L", "-h" or "-V" (compared exactly).
+// fieldText: the file-name field as the user left it. position: the level slider, 1..10.
+// programDir: the program's folder, ending with "/".
+PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
+                             int position, const std::string& programDir);
+
+// The folder part of a path, up to and including its last "/" (empty if there is none).
+std::string ExtractFilePath(const std::string& path);
+
+// The application's title: the file name up to its first ".", the letters after the
+// first in lower case; the first stays as it is ("KELPRA.EXE" -> "Kelpra",
+// "kelpra" -> "kelpra").
+std::string ApplicationTitle(const std::string& programFile);
+
+}  // namespace rules

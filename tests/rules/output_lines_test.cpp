@@ -1,0 +1,39 @@
+#include "rules/output_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, LineRule)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"only CR LF", "\r\n", {""}},
+        {"CR LF lines", "a\r\nb\r\n", {"a", "b"}},
+        {"LF lines", "a\nb\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"LF CR gives an empty line", "a\n\rb", {"a", "", "b"}},
+        {"two CRs", "a\r\rb", {"a", "", "b"}},
+        {"two LFs", "a\n\nb", {"a", "", "b"}},
+        {"CR LF LF", "a\r\n\nb", {"a", "", "b"}},
+        {"no final break", "a\r\nlast", {"a", "last"}},
+        {"break at the very end only", "x\n", {"x"}},
+        {"empty lines inside", "a\r\n\r\n\r\nb", {"a", "", "", "b"}},
+        {"NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {"NUL at the start", std::string("\0abc", 4), {}},
+        {"NUL after a break", std::string("a\n\0b", 4), {"a"}},
+        {"tabs and control bytes stay", "\ta\x01 b \x1b[0m", {"\ta\x01 b \x1b[0m"}},
+        {"multi-byte text", "圧縮\r\n完了", {"圧縮", "完了"}},
+        {"cut inside a multi-byte character", "ok\r\n\xe5\x9c", {"ok", "\xe5\x9c"}},
+        {"cut inside a line", "line one\r\nline tw", {"line one", "line tw"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rules::SplitLines(c.text), c.lines) << c.name;
+}
+
+}  // namespace
