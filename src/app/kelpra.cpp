@@ -1,1 +1,16 @@
-int main() { return 0; }
+// Kelpra: a window in front of the UPX executable packer.
+
+#include <QApplication>
+
+#include "app/Main.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // The window is the application's only one; it ends the program when it closes.
+    auto* window = new TKelpraMain;
+    window->show();
+    int code = application.exec();
+    delete window;  // saves the settings on the way out
+    return code;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// A headless window with the desktop replaced: the program file lives in a temporary
+// folder of the test's own, the packer there is the stand-in script, and beeps, message
+// boxes, the open dialog and the Shift key are recorded or scripted.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+
+namespace fs = std::filesystem;
+
+// Keeps the UI thread serving events until pred holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& pred, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct MessageBoxCall {
+    QString text, caption;
+    bool error;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    // folderName: the program's folder below a fresh temporary directory.
+    void SetUpProgram(const std::string& folderName = "prog", bool withPacker = true)
+    {
+        root = fs::temp_directory_path() /
+               ("kelpra-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
+        fs::remove_all(root);
+        programDir = root / folderName;
+        fs::create_directories(programDir);
+        programFile = programDir / "kelpra";
+        if (withPacker) fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
+        savedDir = fs::current_path();
+        for (const char* var : {"FAKE_UPX_SLEEP", "FAKE_UPX_RECORD", "FAKE_UPX_STDOUT",
+                                "FAKE_UPX_FLOOD", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT",
+                                "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"})
+            ::unsetenv(var);
+
+        KelpraHooks.ProgramFileName = [this] { return programFile.string(); };
+        KelpraHooks.MessageBeep = [this] { ++beeps; };
+        KelpraHooks.MessageBox = [this](QWidget*, const QString& text, const QString& caption,
+                                        bool error) { boxes.push_back({text, caption, error}); };
+        KelpraHooks.OpenFiles = [this](QWidget*, const TOpenDialog& dialog,
+                                       std::vector<std::string>& files) {
+            dialogFileNames.push_back(dialog.FileName);
+            if (!dialogChoice) return false;
+            files = *dialogChoice;
+            return true;
+        };
+        KelpraHooks.ShiftHeld = [this] { return shiftHeld; };
+    }
+
+    void SetUp() override { SetUpProgram(); }
+
+    void TearDown() override
+    {
+        if (window) {
+            WaitUntil([this] { return window->FRunCount == 0; });
+            window.reset();
+        }
+        KelpraHooks = TKelpraHooks();
+        fs::current_path(savedDir);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    TKelpraMain& Show()
+    {
+        window = std::make_unique<TKelpraMain>();
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+
+    // Runs a command and waits for its completion.
+    void RunAndWait(void (TKelpraMain::*handler)())
+    {
+        (window.get()->*handler)();
+        ASSERT_TRUE(WaitUntil([this] { return window->FRunCount == 0; })) << "the run never ended";
+    }
+
+    std::vector<std::string> PaneLines() const { return window->Memo1->Lines.Strings(); }
+    std::string StatusLine() const { return window->StatusBar1->Panels[0].Text; }
+    bool CommandMenuEnabled() const { return window->Command1->menuAction()->isEnabled(); }
+
+    fs::path root, programDir, programFile, savedDir;
+    std::unique_ptr<TKelpraMain> window;
+    int beeps = 0;
+    std::vector<MessageBoxCall> boxes;
+    std::unique_ptr<std::vector<std::string>> dialogChoice;  // null: the user cancels
+    std::vector<std::string> dialogFileNames;               // what each opening started on
+    bool shiftHeld = false;
+
+private:
+    static inline int counter_ = 0;
+};
