@@ -276,6 +276,7 @@ TKelpraMain::TKelpraMain(QWidget* parent) : QMainWindow(parent)
     Panel1->installEventFilter(this);
     StatusBar1->installEventFilter(this);
 
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);  // no minimum size of its own
     move(245, 131);
     resize(536, 346 + MainMenu1->sizeHint().height());
 

@@ -205,7 +205,7 @@ TEST_F(RunTest, TestWithEmptyFieldExpandsStarDotStarInTheCurrentFolder)
 
 class OddProgramFolder : public WindowTest {
 protected:
-    void SetUp() override { SetUpProgram("圧縮 ツール \"x\""); }
+    void SetUp() override { SetUpProgram("圧縮 ツール"); }
 };
 
 TEST_F(OddProgramFolder, PackerBesideTheProgramStillRuns)

@@ -19,7 +19,9 @@ TEST_F(SettingsTest, NoFileOpensAtDesignAndWritesAllKeysOnExit)
     auto& w = Show();
     EXPECT_EQ(w.pos(), QPoint(245, 131));
     EXPECT_FALSE(w.FEditFileNameAdd);
+    EXPECT_EQ(w.Width(), 536);
     const int height = w.Height();
+    EXPECT_EQ(height, 346 + w.menuBar()->height());
     EndProgram();
     EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=245\nTop=131\nHeight=" + std::to_string(height) +
                                    "\nWidth=536\nEditFileNameAdd=0\n");
@@ -44,7 +46,8 @@ TEST_F(SettingsTest, BoundsAndAppendModeAreApplied)
 
 TEST_F(SettingsTest, InvalidValuesFallBackKeyByKey)
 {
-    WriteFile(Ini(), "[Main]\nLeft=12abc\nTop=\nHeight=400 \nWidth=600\nEditFileNameAdd=true\n");
+    // Blanks around a value go with the file's syntax; a quoted one keeps its blank.
+    WriteFile(Ini(), "[Main]\nLeft=12abc\nTop=\nHeight="400 "\nWidth=600\nEditFileNameAdd=true\n");
     auto& w = Show();
     EXPECT_EQ(w.Left(), 245);
     EXPECT_EQ(w.Top(), 131);
