@@ -47,7 +47,7 @@ TEST_F(SettingsTest, BoundsAndAppendModeAreApplied)
 TEST_F(SettingsTest, InvalidValuesFallBackKeyByKey)
 {
     // Blanks around a value go with the file's syntax; a quoted one keeps its blank.
-    WriteFile(Ini(), "[Main]\nLeft=12abc\nTop=\nHeight="400 "\nWidth=600\nEditFileNameAdd=true\n");
+    WriteFile(Ini(), "[Main]\nLeft=12abc\nTop=\nHeight=\"400 \"\nWidth=600\nEditFileNameAdd=true\n");
     auto& w = Show();
     EXPECT_EQ(w.Left(), 245);
     EXPECT_EQ(w.Top(), 131);
