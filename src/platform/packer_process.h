@@ -16,6 +16,8 @@ public:
     PackerProcess(const PackerProcess&) = delete;
     PackerProcess& operator=(const PackerProcess&) = delete;
     // Closes what is still open and reaps the child if it has ended; never kills it.
+    // A child still running goes on by itself (its output then meets a closed pipe) and
+    // stays unreaped after its end, since reaping it would mean waiting for it.
     ~PackerProcess();
 
     // Starts the program named by the first token of commandLine, in the current
@@ -26,7 +28,8 @@ public:
     // Waits until the child has ended by itself, draining its standard output all along
     // so it never blocks on a full pipe. Keeps the first `limit` bytes in `output` and
     // drops the rest. Returns true when at least one byte was read.
-    // Wakes as soon as the child ends; no time limit.
+    // Wakes as soon as the child ends; no time limit. Output that a grandchild still
+    // holding the pipe writes later is not waited for. One wait per Start.
     bool WaitForEnd(std::string& output, std::size_t limit);
 
 private:

@@ -1,0 +1,47 @@
+#pragma once
+// A settings file's text, read and edited one key at a time the way the Windows profile
+// functions do it. Pure: the whole file content in, a value or the new content out.
+//
+// The format as understood here:
+// - A line is ended by LF or CR LF; the last line may have no ending.
+// - A section starts at a line whose first non-blank character is '[' and that has a ']'
+//   after it; the name is the text between '[' and the last ']', blanks trimmed. Text after
+//   that ']' is ignored.
+// - A line whose first non-blank character is ';' is a comment.
+// - Any other line with an '=' in it is a key: the name is the text before the first '=',
+//   the value the text after it, both with blanks (space, tab, CR, VT, FF) trimmed. A line
+//   without '=' is not a key. Lines before the first section belong to no section.
+// - Section and key names match without regard to ASCII case, and the names asked for are
+//   trimmed the same way. Only the first section of a name is looked at, and in it the
+//   first key of a name, both on reading and on writing; a repeated section is never
+//   searched.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace rules {
+
+// The longest value a read delivers, in bytes (a 2048-byte buffer with its terminator).
+inline constexpr std::size_t kProfileValueMax = 2047;
+
+// The key's value, with a pair of enclosing double or single quotes removed (when the
+// value is at least two characters long and starts and ends with the same quote) and then
+// cut to kProfileValueMax bytes. nullopt when the section or the key is missing.
+std::optional<std::string> ReadProfileString(const std::string& content,
+                                             const std::string& section,
+                                             const std::string& key);
+
+// The content with `key` set to `value` in `section`:
+// - an existing key keeps its line as it was up to the start of the old value (the key's
+//   spelling and any blanks included); only the value is replaced, the line ending stays;
+// - a missing key is added as "key=value" right after the last non-blank line of the
+//   section (its header when it has nothing else), before any blank lines that follow;
+// - a missing section is added at the end as "[section]" and "key=value", after a line
+//   break when the content does not end with one.
+// New lines end like the content's first line does (CR LF or LF); content without any
+// line break gets LF. Every other byte of the content is kept.
+std::string WriteProfileString(const std::string& content, const std::string& section,
+                               const std::string& key, const std::string& value);
+
+}  // namespace rules

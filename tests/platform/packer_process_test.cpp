@@ -1,0 +1,256 @@
+#include "platform/packer_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "scratch_folder.h"
+
+namespace platform {
+namespace {
+
+using testing_support::InFolder;
+using testing_support::ScratchFolder;
+
+constexpr std::size_t kLimit = 4000;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::size_t OpenDescriptorCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// Alive and not a zombie: a process that has ended shows state Z until it is reaped.
+bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The stand-in packer copied to ".../フォルダ a b/upx", and a separate working folder.
+class PackerProcessTest : public ::testing::Test {
+protected:
+    PackerProcessTest()
+    {
+        ClearStandInVariables();
+        const std::string folder = scratch_.Folder("フォルダ a b");
+        packer_ = folder + "/upx";
+        std::filesystem::copy_file(KELPRA_FIXTURES "/fake-upx", packer_);
+        workFolder_ = scratch_.Folder("作業 dir");
+    }
+    ~PackerProcessTest() override { ClearStandInVariables(); }
+
+    static void ClearStandInVariables()
+    {
+        for (const char* name : {"FAKE_UPX_RECORD", "FAKE_UPX_STDOUT", "FAKE_UPX_STDERR",
+                                 "FAKE_UPX_FLOOD", "FAKE_UPX_SLEEP", "FAKE_UPX_EXIT",
+                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"}) {
+            unsetenv(name);
+        }
+    }
+
+    // The command line as the window composes it: the quoted packer path, then the rest.
+    std::string CommandLine(const std::string& rest = "") const
+    {
+        return "\"" + packer_ + "\"" + rest;
+    }
+
+    struct Result {
+        bool gotOutput = false;
+        std::string output;
+        bool operator==(const Result&) const = default;
+        friend std::ostream& operator<<(std::ostream& os, const Result& r)
+        {
+            return os << (r.gotOutput ? "output " : "no output ") << ::testing::PrintToString(r.output);
+        }
+    };
+
+    // Runs the packer with these arguments after its path and waits for its end.
+    Result Run(const std::string& arguments) const
+    {
+        Result result;
+        PackerProcess process;
+        if (!process.Start(CommandLine(arguments))) {
+            ADD_FAILURE() << "the packer did not start: " << arguments;
+            return result;
+        }
+        result.gotOutput = process.WaitForEnd(result.output, kLimit);
+        return result;
+    }
+
+    // Makes the stand-in print exactly these bytes.
+    void PrintBytes(const std::string& bytes)
+    {
+        setenv("FAKE_UPX_STDOUT", scratch_.File("stdout.bin", bytes).c_str(), 1);
+    }
+
+    ScratchFolder scratch_;
+    std::string packer_;
+    std::string workFolder_;
+};
+
+TEST_F(PackerProcessTest, CapturesTheReport)
+{
+    EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n"}));
+}
+
+TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)
+{
+    // Japanese text so that the cut at 4000 falls inside a character; sizes beyond the
+    // pipe's capacity show that the packer is drained while it runs.
+    std::string text;
+    while (text.size() < 300000) text += "圧縮しました: file.exe\n";
+    for (const std::size_t size : {std::size_t{1}, kLimit - 1, kLimit, kLimit + 1,
+                                   std::size_t{70000}, std::size_t{300000}}) {
+        PrintBytes(text.substr(0, size));
+        EXPECT_EQ(Run(" -l a.exe"), (Result{true, text.substr(0, std::min(size, kLimit))}))
+            << size;
+    }
+}
+
+TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
+{
+    setenv("FAKE_UPX_FLOOD", "100000000", 1);
+    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x')}));
+}
+
+TEST_F(PackerProcessTest, OnlyStandardOutputCountsWhateverTheExitCode)
+{
+    struct Case {
+        const char* what;
+        const char* stdoutBytes;  // nullptr: none set
+        const char* stderrText;   // nullptr: none set
+        const char* exitCode;
+        Result expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing written", "", nullptr, "0", {false, ""}},
+        {"only standard error", nullptr, "upx: a.exe: NotPackableException", "2", {false, ""}},
+        {"report and standard error", "report line\n", "upx: a.exe: warning", "0",
+         {true, "report line\n"}},
+        {"error exit with a report", "upx: broken.exe: CantPackException\n\nPacked 0 files.\n",
+         nullptr, "1", {true, "upx: broken.exe: CantPackException\n\nPacked 0 files.\n"}},
+    };
+    for (const Case& c : cases) {
+        ClearStandInVariables();
+        if (c.stdoutBytes != nullptr) PrintBytes(c.stdoutBytes);
+        if (c.stderrText != nullptr) setenv("FAKE_UPX_STDERR", c.stderrText, 1);
+        setenv("FAKE_UPX_EXIT", c.exitCode, 1);
+        EXPECT_EQ(Run(" a.exe"), c.expected) << c.what;
+    }
+}
+
+TEST_F(PackerProcessTest, UnstartablePackersFailAndLeaveNothingOpen)
+{
+    const std::string folder = scratch_.Folder("bad");
+    const std::string notExecutable = scratch_.File("bad/plain", "#!/bin/sh\necho hi\n", 0644);
+    const std::string noInterpreterLine = scratch_.File("bad/script", "echo hi\n", 0755);
+    const std::string record = scratch_.Path() + "/record.txt";
+    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty command line", ""},
+        {"blanks only", "  \t "},
+        {"empty quoted program", "\"\" -V"},
+        {"missing program", "\"" + folder + "/upx\" -V"},
+        {"not executable", "\"" + notExecutable + "\" -V"},
+        {"text file without #! line", "\"" + noInterpreterLine + "\" -V"},
+        {"a folder", "\"" + folder + "\" -V"},
+        // Unquoted, the path ends at its first blank.
+        {"path with blanks, unquoted", packer_ + " -V"},
+        // No search along PATH for a bare name.
+        {"bare name", "sh -c true"},
+    };
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+    for (const auto& [what, line] : cases) {
+        PackerProcess process;
+        EXPECT_FALSE(process.Start(line)) << what;
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << what;
+        std::string output;
+        EXPECT_FALSE(process.WaitForEnd(output, kLimit)) << what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(PackerProcessTest, ArgumentsArriveAsPlainArgumentsInOurDirectory)
+{
+    const std::string record = scratch_.Path() + "/record.txt";
+    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    scratch_.File("作業 dir/B.exe");
+    scratch_.File("作業 dir/a.exe");
+    InFolder inWork(workFolder_);
+
+    EXPECT_TRUE(Run(R"( -9 "my file.exe" 日本語.exe -x.exe "say \"hi\"" "; touch hacked")"
+                    R"( $(touch hacked) `touch hacked` ; touch hacked "" *.exe "*.exe")")
+                    .gotOutput);
+
+    const std::vector<std::string> expected = {
+        workFolder_, "-9", "my file.exe", "日本語.exe", "-x.exe", R"(say "hi")", "; touch hacked",
+        "$(touch", "hacked)", "`touch", "hacked`", ";", "touch", "hacked", "",
+        "a.exe", "B.exe", "*.exe",
+    };
+    EXPECT_EQ(ReadLines(record), expected);
+    EXPECT_FALSE(std::filesystem::exists(workFolder_ + "/hacked"));
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() + "/hacked"));
+}
+
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsTheOutput)
+{
+    const std::string pidFile = scratch_.Path() + "/linger.pid";
+    setenv("FAKE_UPX_LINGER", "5", 1);
+    setenv("FAKE_UPX_LINGER_PIDFILE", pidFile.c_str(), 1);
+    PrintBytes("done\n");
+
+    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\n"}));
+
+    const pid_t grandchild = std::atoi(ReadFile(pidFile).c_str());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(ProcessRuns(grandchild)) << "WaitForEnd waited for the grandchild";
+    kill(grandchild, SIGTERM);
+}
+
+TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsDescriptors)
+{
+    const std::string record = scratch_.Path() + "/record.txt";
+    setenv("FAKE_UPX_SLEEP", "0.3", 1);
+    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+    {
+        PackerProcess process;
+        ASSERT_TRUE(process.Start(CommandLine(" a.exe")));
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    // The packer goes on and records its arguments after its sleep.
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(record));
+}
+
+}  // namespace
+}  // namespace platform
