@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <qdrawutil.h>
 #include <unistd.h>
 
@@ -324,6 +325,7 @@ void TKelpraMain::closeEvent(QCloseEvent* event)
 
 bool TKelpraMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) KeepLoadedBounds();
     if (event->type() == QEvent::Resize) {
         auto* resize = static_cast<QResizeEvent*>(event);
         if (watched == Panel1 && resize->size().width() != resize->oldSize().width())
@@ -496,7 +498,28 @@ void TKelpraMain::SetTop(int Value) { move(Left(), Value); }
 void TKelpraMain::SetHeight(int Value) { resize(width(), Value - (Height() - height())); }
 void TKelpraMain::SetWidth(int Value) { resize(Value - (Width() - width()), height()); }
 
-void TKelpraMain::FormShow() { LoadSettings(); }
+void TKelpraMain::FormShow()
+{
+    FDesignSize = QSize(Width(), Height());
+    LoadSettings();
+    FLoadedBounds = QRect(Left(), Top(), Width(), Height());
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void TKelpraMain::KeepLoadedBounds()
+{
+    // Once mapped, a window manager's frame shows in the margins. Put the frame where the
+    // settings say, and make the outer size theirs unless they left the design size.
+    if (!FLoadedBounds) return;
+    QRect outer = *FLoadedBounds;
+    FLoadedBounds.reset();
+    QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) return;
+    QSize client = outer.size() == FDesignSize
+                       ? size()
+                       : outer.size().shrunkBy(frame);
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client));
+}
 
 void TKelpraMain::FormDestroy()
 {

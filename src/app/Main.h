@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,11 @@ private:
 
     std::shared_ptr<platform::UiGate> FGate;
     bool FShown = false;
+    // Outer bounds as loaded, kept until the window manager's frame is known: loading
+    // happens before the window is mapped, when the frame still counts as nothing.
+    std::optional<QRect> FLoadedBounds;
+    QSize FDesignSize;
+    void KeepLoadedBounds();
 };
 
 extern TKelpraMain* KelpraMain;
