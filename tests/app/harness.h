@@ -21,6 +21,9 @@
 
 namespace fs = std::filesystem;
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 // Keeps the UI thread serving events until pred holds or the time is up.
 inline bool WaitUntil(const std::function<bool()>& pred, int ms = 10000)
 {

@@ -1,0 +1,101 @@
+// The real open dialog, driven headless: what it offers and what a confirmed choice does.
+
+#include "harness.h"
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
+
+namespace {
+
+class OpenDialogTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        KelpraHooks.OpenFiles = TKelpraHooks().OpenFiles;  // the real dialog
+        folder = root / "実行 files";
+        fs::create_directories(folder / "sub");
+        for (const char* name : {"A.EXE", "b.Exe", "c.dll", "tool", "d.txt"}) WriteFile(folder / name, "");
+    }
+
+    // Runs fn on the dialog once it is up; fn accepts or rejects it.
+    void WhenDialogShows(std::function<void(QFileDialog&)> fn)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [fn, poll] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                fn(*dialog);
+            else
+                QTimer::singleShot(10, *poll);
+        };
+        QTimer::singleShot(10, *poll);
+    }
+
+    // The names the dialog lists in its folder once the folder has been read.
+    static QStringList Listed(QFileDialog& dialog, int atLeast)
+    {
+        auto* view = dialog.findChild<QAbstractItemView*>("listView");
+        QStringList names;
+        WaitUntil([&] {
+            names.clear();
+            QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                names << view->model()->index(row, 0, root).data().toString();
+            return names.size() >= atLeast;
+        }, 3000);
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(OpenDialogTest, OffersExecutablesFirstAndMovesTheCurrentFolder)
+{
+    Show();
+    fs::current_path(folder);
+    QStringList filters, executables, all;
+    WhenDialogShows([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        executables = Listed(dialog, 4);
+        dialog.selectNameFilter(filters.value(1));
+        all = Listed(dialog, 6);
+        dialog.selectFile("A.EXE");
+        static_cast<QDialog&>(dialog).accept();  // as the Open button does
+    });
+    window->ButtonBrowseClick();
+    EXPECT_EQ(filters, (QStringList{"実行可能ファイル (*.EXE *.DLL)", "すべてのファイル (*)"}));
+    // Matched without regard to case; folders are always listed.
+    EXPECT_EQ(executables, (QStringList{"A.EXE", "b.Exe", "c.dll", "sub"}));
+    EXPECT_EQ(all, (QStringList{"A.EXE", "b.Exe", "c.dll", "d.txt", "sub", "tool"}));
+    EXPECT_EQ(window->EditFileName1->text().toStdString(), "\"" + (folder / "A.EXE").string() + "\"");
+    EXPECT_EQ(fs::current_path(), folder);
+}
+
+TEST_F(OpenDialogTest, OpensOnThePreviousChoiceAndCancelKeepsEverything)
+{
+    Show();
+    WhenDialogShows([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        dialog.selectFile("c.dll");
+        static_cast<QDialog&>(dialog).accept();  // as the Open button does
+    });
+    window->ButtonBrowseClick();
+    ASSERT_EQ(window->EditFileName1->text().toStdString(), "\"" + (folder / "c.dll").string() + "\"");
+
+    fs::current_path(root);
+    QStringList preset;
+    WhenDialogShows([&](QFileDialog& dialog) {
+        preset = dialog.selectedFiles();
+        dialog.reject();
+    });
+    window->EditFileName1->setText("typed");
+    window->ButtonBrowseClick();
+    EXPECT_EQ(preset, QStringList{QString::fromStdString((folder / "c.dll").string())});
+    EXPECT_EQ(window->EditFileName1->text(), "typed");
+    EXPECT_EQ(fs::current_path(), root);
+}
+
+}  // namespace
