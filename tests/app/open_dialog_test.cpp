@@ -25,8 +25,10 @@ protected:
     {
         auto poll = std::make_shared<std::function<void()>>();
         *poll = [fn, poll] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 fn(*dialog);
+                if (dialog->isVisible()) dialog->reject();  // never leave a test hanging
+            }
             else
                 QTimer::singleShot(10, *poll);
         };
@@ -58,10 +60,13 @@ TEST_F(OpenDialogTest, OffersExecutablesFirstAndMovesTheCurrentFolder)
     fs::current_path(folder);
     QStringList filters, executables, all;
     WhenDialogShows([&](QFileDialog& dialog) {
+        dialog.selectNameFilter(dialog.nameFilters().value(1));
+        all = Listed(dialog, 6);
+    });
+    window->ButtonBrowseClick();
+    WhenDialogShows([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         executables = Listed(dialog, 4);
-        dialog.selectNameFilter(filters.value(1));
-        all = Listed(dialog, 6);
         dialog.selectFile("A.EXE");
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
@@ -78,8 +83,7 @@ TEST_F(OpenDialogTest, OpensOnThePreviousChoiceAndCancelKeepsEverything)
 {
     Show();
     WhenDialogShows([&](QFileDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(folder.string()));
-        dialog.selectFile("c.dll");
+        dialog.selectFile(QString::fromStdString((folder / "c.dll").string()));
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
     window->ButtonBrowseClick();
