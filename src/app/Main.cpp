@@ -296,7 +296,10 @@ TKelpraMain::~TKelpraMain()
 void TKelpraMain::FormCreate()
 {
     FRunCount = 0;
+    // Drops anywhere on the window come here; the text controls would take them as text.
     setAcceptDrops(true);
+    EditFileName1->setAcceptDrops(false);
+    Memo1->setAcceptDrops(false);
 }
 
 void TKelpraMain::showEvent(QShowEvent* event)

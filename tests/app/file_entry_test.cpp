@@ -10,15 +10,18 @@ namespace {
 
 class FileEntryTest : public WindowTest {
 protected:
-    void Drop(const QList<QUrl>& urls)
+    // Drops on target (the window itself by default) as a file manager does.
+    void Drop(const QList<QUrl>& urls, QWidget* target = nullptr)
     {
+        if (!target) target = window.get();
         QMimeData data;
         data.setUrls(urls);
+        data.setText(urls.value(0).toString());  // file managers offer the text too
         QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
+        QApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        QApplication::sendEvent(target, &drop);
     }
     void Choose(std::vector<std::string> files)
     {
@@ -34,6 +37,17 @@ TEST_F(FileEntryTest, DropReplacesTheFieldWithQuotedPaths)
     Drop({QUrl::fromLocalFile("/tmp/a b/圧縮.exe"), QUrl("file:///tmp/x%20y/100%25.exe"),
           QUrl::fromLocalFile("/tmp/dir"), QUrl::fromLocalFile("/tmp/-x")});
     EXPECT_EQ(Field(), "\"/tmp/a b/圧縮.exe\" \"/tmp/x y/100%.exe\" /tmp/dir /tmp/-x");
+}
+
+TEST_F(FileEntryTest, DropOnTheFieldOrThePaneIsTheWindowsDrop)
+{
+    Show();
+    for (QWidget* target : {static_cast<QWidget*>(window->EditFileName1),
+                            static_cast<QWidget*>(window->Memo1->viewport())}) {
+        window->EditFileName1->setText("old.exe");
+        Drop({QUrl::fromLocalFile("/tmp/a b.exe")}, target);
+        EXPECT_EQ(Field(), "\"/tmp/a b.exe\"");
+    }
 }
 
 TEST_F(FileEntryTest, DropAppendsInAppendMode)

@@ -1,0 +1,279 @@
+# Shared helpers for the end-to-end tests: the real program on a private virtual X
+# server, driven with xdotool and observed through files, exit codes and processes.
+#
+# A test script sources this file and calls e2e_init with its own arguments (the built
+# program and the fixtures folder). Everything lives in one throw-away folder:
+#   $APP_DIR   a copy of the program ($KELPRA) and the stand-in packer as "upx", so the
+#              settings file ($INI) and the packer are the copy's own
+#   $WORK_DIR  the folder the program is started in
+#   $RECORD    where the stand-in packer records its working directory and arguments
+# Whatever was started is ended on every way out.
+
+set -u
+
+E2E_PIDS=()     # processes to end on the way out, besides the program and the X server
+XVFB_PID=""
+KELPRA_PID=""
+WINDOW=""
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() { echo "-- $*"; }
+
+e2e_cleanup()
+{
+    local code=$?
+    local pid
+    if [[ -n "$KELPRA_PID" ]] && kill -0 "$KELPRA_PID" 2>/dev/null; then
+        kill -KILL "$KELPRA_PID" 2>/dev/null
+        wait "$KELPRA_PID" 2>/dev/null
+    fi
+    for pid in "${E2E_PIDS[@]}"; do
+        # A shell script's own children first: ending the shell would leave them behind.
+        kill -KILL $(ps -o pid= --ppid "$pid" 2>/dev/null) "$pid" 2>/dev/null
+    done
+    if [[ -n "$XVFB_PID" ]]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if ((code != 0)) && [[ -s "${E2E_DIR:-}/kelpra.err" ]]; then
+        echo "--- standard error of the program:" >&2
+        tail -n 40 "$E2E_DIR/kelpra.err" >&2
+    fi
+    [[ -n "${E2E_DIR:-}" ]] && rm -rf "$E2E_DIR"
+    exit "$code"
+}
+
+# e2e_init PROGRAM FIXTURES: the throw-away folder, its copies, and the X server.
+e2e_init()
+{
+    (($# == 2)) || fail "usage: $0 <built kelpra> <fixtures folder>"
+    local program=$1 fixtures=$2
+    [[ -x "$program" ]] || fail "no program at $program"
+    [[ -f "$fixtures/fake-upx" ]] || fail "no stand-in packer in $fixtures"
+    local tool
+    for tool in Xvfb xdotool xwininfo xkbcomp ps; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests)"
+    done
+
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+    # Resolved, as the packer reports its working directory with links resolved.
+    E2E_DIR=$(cd "$(mktemp -d)" && pwd -P)
+    APP_DIR=$E2E_DIR/app
+    WORK_DIR=$E2E_DIR/work
+    RECORD=$E2E_DIR/record
+    mkdir -p "$APP_DIR" "$WORK_DIR" "$E2E_DIR/runtime"
+    chmod 700 "$E2E_DIR/runtime"
+    cp "$program" "$APP_DIR/kelpra"
+    cp "$fixtures/fake-upx" "$APP_DIR/upx"
+    chmod +x "$APP_DIR/upx"
+    KELPRA=$APP_DIR/kelpra
+    INI=$APP_DIR/kelpra.INI
+
+    export ASAN_OPTIONS=detect_leaks=0
+    export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    export FAKE_UPX_RECORD=$RECORD
+    export LC_ALL=C.UTF-8
+    unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT \
+        FAKE_UPX_FLOOD FAKE_UPX_STDERR FAKE_UPX_EXIT
+    start_xserver
+}
+
+# A display of our own: the server picks a free number and tells it through a pipe.
+start_xserver()
+{
+    local fifo=$E2E_DIR/displayfd number=""
+    mkfifo "$fifo"
+    # No reset when the last client goes: the keys bound below must stay.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$E2E_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    read -r -t 10 number <"$fifo" || true
+    [[ "$number" =~ ^[0-9]+$ ]] || {
+        cat "$E2E_DIR/xvfb.log" >&2
+        fail "the X server did not start"
+    }
+    export DISPLAY=:$number
+}
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false when time runs out.
+wait_until()
+{
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# xdotool that cannot hang the test.
+xdo() { timeout 10 xdotool "$@"; }
+
+# start_kelpra [NAME=VALUE...]: starts the copy in $WORK_DIR with those variables added
+# to its environment, waits for its window ($WINDOW) and gives it the input focus.
+start_kelpra()
+{
+    (cd "$WORK_DIR" && exec env "$@" "$KELPRA") >"$E2E_DIR/kelpra.out" 2>"$E2E_DIR/kelpra.err" &
+    KELPRA_PID=$!
+    WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
+    [[ -n "$WINDOW" ]] || fail "no visible window titled Kelpra appeared"
+    focus_window "$WINDOW"
+}
+
+# No window manager: the focus is set directly (XSetInputFocus).
+focus_window()
+{
+    xdo windowfocus --sync "$1" || fail "could not give window $1 the focus"
+}
+
+# keys KEY...: one key (combination) after the other, each as its own stroke.
+keys()
+{
+    local key
+    for key in "$@"; do
+        xdo key "$key" || fail "xdotool key $key failed"
+    done
+}
+
+# menu MENU ITEM: opens a menu by its mnemonic (Alt+MENU) and chooses ITEM by its own.
+menu() { keys "alt+$1" "$2"; }
+
+# type_text TEXT: types UTF-8 text into the focused control.
+type_text()
+{
+    bind_keysyms "$1"
+    xdo type --delay 20 -- "$1" || fail "xdotool type failed"
+}
+
+# bind_keysyms TEXT: gives every character of TEXT beyond ASCII a key of its own. For a
+# character that no key has, xdotool binds a spare key for a moment and unbinds it right
+# after the stroke; a program that looks up the changed keyboard map only after that
+# gets another character or none. Bound once and for good, the map is stable.
+BOUND_KEYSYMS=" "
+bind_keysyms()
+{
+    local ch sym wanted=""
+    while IFS= read -r ch; do
+        [[ -n "$ch" ]] || continue
+        sym=$(printf 'U%04X' "'$ch")
+        [[ "$BOUND_KEYSYMS" == *" $sym "* ]] || wanted+="$sym "
+    done < <(printf '%s' "$1" | grep -o '[^ -~]' | sort -u)
+    [[ -n "$wanted" ]] || return 0
+    local map=$E2E_DIR/keymap.xkb
+    xkbcomp -w 0 -xkb "$DISPLAY" "$map" || fail "could not read the keyboard map"
+    # Keys named in the key codes but given no symbols are free.
+    awk -v syms="$wanted" '
+        /^xkb_keycodes/ { section = "keycodes" }
+        /^xkb_symbols/ { section = "symbols" }
+        section == "keycodes" && match($0, /^ *<I[0-9]+> *=/) {
+            free[++n] = substr($0, index($0, "<"), index($0, ">") - index($0, "<") + 1)
+        }
+        section == "symbols" {
+            rest = $0
+            while (match(rest, /<[A-Za-z0-9+-]+>/)) {
+                used[substr(rest, RSTART, RLENGTH)] = 1
+                rest = substr(rest, RSTART + RLENGTH)
+            }
+            if ($0 == "};") {
+                count = split(syms, list, " ")
+                j = 1
+                for (i = 1; i <= n && j <= count; i++)
+                    if (!(free[i] in used)) printf "    key %s { [ %s ] };\n", free[i], list[j++]
+                if (j <= count) { print "no free key left for " list[j] > "/dev/stderr"; exit 1 }
+                section = ""
+            }
+        }
+        { print }' "$map" >"$map.new" || fail "could not bind keys for $wanted"
+    xkbcomp -w 0 "$map.new" "$DISPLAY" || fail "could not load the keyboard map"
+    BOUND_KEYSYMS+="$wanted"
+}
+
+# geometry WINDOW: "LEFT TOP WIDTH HEIGHT" of the window on the screen.
+geometry()
+{
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# expect_geometry WHAT "LEFT TOP WIDTH HEIGHT": waits briefly for the window to get there.
+expect_geometry()
+{
+    local what=$1 want=$2
+    geometry_is() { [[ "$(geometry "$WINDOW")" == "$want" ]]; }
+    wait_until 5 geometry_is || fail "$what: window at '$(geometry "$WINDOW")', expected '$want' (left top width height)"
+}
+
+alive()
+{
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ -n "$state" && "$state" != Z* ]]
+}
+
+kelpra_gone() { ! alive "$KELPRA_PID"; }
+
+# wait_kelpra_exit SECONDS: waits for the program to end; its exit code in $KELPRA_CODE.
+wait_kelpra_exit()
+{
+    wait_until "$1" kelpra_gone || fail "the program did not end within $1 s"
+    KELPRA_CODE=0
+    wait "$KELPRA_PID" || KELPRA_CODE=$?
+    KELPRA_PID=""
+}
+
+# The program ended by itself with exit code 0 and no sanitizer report.
+expect_clean_exit()
+{
+    ((KELPRA_CODE == 0)) || fail "exit code $KELPRA_CODE, expected 0"
+    if grep -E -q 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$E2E_DIR/kelpra.err"; then
+        fail "sanitizer report on standard error"
+    fi
+}
+
+# The packer processes the program runs (its children), one id a line.
+packer_pids() { ps -o pid= --ppid "$KELPRA_PID" 2>/dev/null | tr -d ' '; }
+
+thread_count() { ls "/proc/$KELPRA_PID/task" 2>/dev/null | wc -l; }
+
+# run_command KEY: chooses Command > KEY by its mnemonic, noting first how many threads
+# the program has: the run's worker adds one until its output has reached the window.
+run_command()
+{
+    THREADS_BEFORE=$(thread_count)
+    menu c "$1"
+}
+
+worker_done() { (($(thread_count) <= THREADS_BEFORE)); }
+
+# wait_record EXPECTED: waits until the packer's record holds exactly these lines, then
+# (while the program runs) until the run's worker has ended, so the Command menu is
+# back for the next command. Clears the record for the next run.
+wait_record()
+{
+    local want=$1
+    record_is() { [[ -f "$RECORD" && "$(cat "$RECORD")" == "$want" ]]; }
+    if ! wait_until 10 record_is; then
+        echo "expected record:" >&2
+        printf '%s\n' "$want" | sed 's/^/    /' >&2
+        echo "actual record:" >&2
+        if [[ -f "$RECORD" ]]; then sed 's/^/    /' "$RECORD" >&2; else echo "    (none: the packer did not run)" >&2; fi
+        fail "the packer's record differs"
+    fi
+    if [[ -n "$KELPRA_PID" ]]; then
+        wait_until 10 worker_done || fail "the run did not end"
+    fi
+    rm -f "$RECORD"
+}
+
+# lines LINE...: the lines joined as a file's content would read.
+lines() { printf '%s\n' "$@"; }

@@ -1,0 +1,21 @@
+# Exit while the packer runs: the program ends at once with exit code 0 and leaves the
+# packer running; the packer is neither waited for nor stopped.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+start_kelpra FAKE_UPX_SLEEP=5
+menu c v
+packer_started() { [[ -n "$(packer_pids)" ]]; }
+wait_until 5 packer_started || fail "the packer did not start"
+packer=$(packer_pids | head -n 1)
+E2E_PIDS+=("$packer")
+started=$SECONDS
+
+menu f x
+wait_kelpra_exit 3
+expect_clean_exit
+((SECONDS - started < 4)) || fail "the program ended only after $((SECONDS - started)) s, as late as the packer"
+alive "$packer" || fail "the packer (process $packer) was stopped with the program"
+# Left to itself, the packer finishes its run.
+wait_record "$(lines "$WORK_DIR" -V)"
+echo "PASS"

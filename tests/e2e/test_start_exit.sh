@@ -1,0 +1,22 @@
+# Start-up with no settings file and File > Exit: where the window appears, the exit
+# code, and the settings file written on the way out.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+start_kelpra
+# No window manager, so no frame: the outer corner is the window's own.
+read -r left top width height <<<"$(geometry "$WINDOW")"
+[[ "$left $top $width" == "245 131 536" ]] || fail "window at $left,$top width $width, expected 245,131 width 536"
+# The client area is 346 high; the menu bar comes on top of it.
+((height > 346)) || fail "window height $height, expected more than the 346 of the client area"
+
+menu f x
+wait_kelpra_exit 10
+expect_clean_exit
+[[ -f "$INI" ]] || fail "no settings file $INI after Exit"
+want=$(lines "[Main]" "Left=245" "Top=131" "Height=$height" "Width=536" "EditFileNameAdd=0")
+[[ "$(cat "$INI")" == "$want" ]] || fail "settings file:
+$(cat "$INI")
+expected:
+$want"
+echo "PASS"
