@@ -13,7 +13,8 @@ fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat >&2 <<'TXT'
 Kelpra is a desktop program and needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set).
-To try it without one, run it on a virtual X server:
+To try it without one, run it on a virtual X server (package xvfb):
+  apt-get install -y xvfb
   xvfb-run -a -s "-screen 0 1280x800x24" build/kelpra
 TXT
   exit 1
