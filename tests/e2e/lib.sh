@@ -33,8 +33,10 @@ e2e_cleanup()
         wait "$KELPRA_PID" 2>/dev/null
     fi
     for pid in "${E2E_PIDS[@]}"; do
-        # A shell script's own children first: ending the shell would leave them behind.
-        kill -KILL $(ps -o pid= --ppid "$pid" 2>/dev/null) "$pid" 2>/dev/null
+        # A shell script's children too: ending the shell alone would leave them behind.
+        local children=()
+        mapfile -t children < <(ps -o pid= --ppid "$pid" 2>/dev/null | tr -d ' ')
+        kill -KILL "${children[@]}" "$pid" 2>/dev/null
     done
     if [[ -n "$XVFB_PID" ]]; then
         kill "$XVFB_PID" 2>/dev/null
@@ -82,6 +84,18 @@ e2e_init()
     unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT \
         FAKE_UPX_FLOOD FAKE_UPX_STDERR FAKE_UPX_EXIT
     start_xserver
+}
+
+# relocate_program FOLDER NAME: moves the program and the packer to $E2E_DIR/FOLDER and
+# renames the program to NAME (before it is started).
+relocate_program()
+{
+    local folder=$E2E_DIR/$1
+    mv "$APP_DIR" "$folder"
+    APP_DIR=$folder
+    mv "$APP_DIR/kelpra" "$APP_DIR/$2"
+    KELPRA=$APP_DIR/$2
+    INI=$APP_DIR/${2%.*}.INI
 }
 
 # A display of our own: the server picks a free number and tells it through a pipe.
@@ -211,6 +225,33 @@ expect_geometry()
     local what=$1 want=$2
     geometry_is() { [[ "$(geometry "$WINDOW")" == "$want" ]]; }
     wait_until 5 geometry_is || fail "$what: window at '$(geometry "$WINDOW")', expected '$want' (left top width height)"
+}
+
+# Windows of the program besides the main window: a dialog or box, its popups.
+other_windows() { xdo search --onlyvisible --pid "$KELPRA_PID" | grep -v -x "$WINDOW"; }
+other_window_open() { [[ -n "$(other_windows)" ]]; }
+other_windows_closed() { [[ -z "$(other_windows)" ]]; }
+
+# wait_other_window WHAT: waits for a second window ($OTHER_WINDOW) and focuses it.
+wait_other_window()
+{
+    wait_until 5 other_window_open || fail "no $1 opened"
+    OTHER_WINDOW=$(other_windows | head -n 1)
+    focus_window "$OTHER_WINDOW"
+}
+
+# close_other_windows KEY: presses KEY until the program's other windows are gone (a
+# first press may only close a completion list), then gives the main window the focus
+# back: with no window manager, nobody else does.
+close_other_windows()
+{
+    local _
+    for _ in 1 2 3; do
+        keys "$1"
+        wait_until 2 other_windows_closed && break
+    done
+    other_windows_closed || fail "the program's other window did not close on $1"
+    focus_window "$WINDOW"
 }
 
 alive()

@@ -6,17 +6,11 @@ e2e_init "$@"
 rm "$APP_DIR/upx"
 start_kelpra
 run_command v
-# Exit with Shift held writes the settings only once the keys before it have been
-# handled, so the failed run has begun by then; its worker ends after the window has
-# taken the failure.
-keys alt+f
-xdo keydown shift
-keys x
-ini_saved() { [[ -s "$INI" ]]; }
-saved=0
-wait_until 5 ini_saved && saved=1
-xdo keyup shift
-((saved)) || fail "the program did not take keys after a command with no packer"
+# The About box opens only once the keys before it have been handled, so the failed
+# run has begun by then; its worker ends after the window has taken the failure.
+keys alt+h a
+wait_other_window "About box after a command with no packer"
+close_other_windows Return
 wait_until 5 worker_done || fail "the run with no packer did not end"
 alive "$KELPRA_PID" || fail "the program ended after a command with no packer"
 
