@@ -1,0 +1,38 @@
+# Under a window manager that draws a frame: the settings hold the outer bounds, frame
+# included, and a start followed by Exit gives them back unchanged, start after start.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh --tests)"
+
+openbox >"$E2E_DIR/openbox.log" 2>&1 &
+WM_PID=$!
+E2E_PIDS+=("$WM_PID")
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_ready || fail "the window manager did not start"
+
+# "LEFT TOP WIDTH HEIGHT" of the window's frame: its client area widened by the extents
+# the window manager reports.
+outer_geometry()
+{
+    local extents
+    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [[ -n "$extents" ]] || return 1
+    read -r l r t b <<<"$extents"
+    read -r x y w h <<<"$(geometry "$WINDOW")"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+outer_is() { [[ "$(outer_geometry)" == "$1" ]]; }
+
+settings=$(lines "[Main]" "Left=100" "Top=50" "Height=400" "Width=700" "EditFileNameAdd=0")
+printf '%s\n' "$settings" >"$INI"
+for round in 1 2 3; do
+    start_kelpra
+    wait_until 5 outer_is "100 50 700 400" ||
+        fail "start $round: frame at '$(outer_geometry)', expected '100 50 700 400'"
+    menu f x
+    wait_kelpra_exit 10
+    expect_clean_exit
+    [[ "$(cat "$INI")" == "$settings" ]] || fail "start $round: settings became
+$(cat "$INI")"
+done
+echo "PASS"
