@@ -4,17 +4,16 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QSizeGrip>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <qdrawutil.h>
+#include <limits>
 #include <unistd.h>
 
 #include "app/UPXThrd.h"
@@ -221,7 +220,7 @@ TKelpraMain::TKelpraMain(QWidget* parent) : QMainWindow(parent)
     Label8 = MakeLabel(Panel1, "7", 312, 80, true);
     EditFileName1 = new QLineEdit(Panel1);
     EditFileName1->setGeometry(96, 8, 345, 20);
-    EditFileName1->setMaxLength(32767 * 1024);  // no limit of its own worth meeting
+    EditFileName1->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
     ButtonBrowse = new QPushButton(QStringLiteral("..."), Panel1);
     ButtonBrowse->setGeometry(448, 8, 20, 20);
     ButtonBrowse->setAutoDefault(false);
@@ -485,7 +484,7 @@ void TKelpraMain::dropEvent(QDropEvent* event)
 {
     std::vector<std::string> items;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) items.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        if (url.isLocalFile()) items.push_back(Bytes(url.toLocalFile()));
     WMDropFiles(items);
     event->acceptProposedAction();
 }
