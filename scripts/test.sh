@@ -7,7 +7,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON -DKELPRA_SANITIZE=ON >/dev/null
 cmake --build build-tests
-# Qt and fontconfig keep caches until exit on purpose; leaks of our own show up in the
-# worker tests, which run without the toolkit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 cd build-tests && ctest --output-on-failure "$@"

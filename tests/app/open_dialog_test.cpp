@@ -23,16 +23,16 @@ protected:
     // Runs fn on the dialog once it is up; fn accepts or rejects it.
     void WhenDialogShows(std::function<void(QFileDialog&)> fn)
     {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [fn, poll] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                fn(*dialog);
-                if (dialog->isVisible()) dialog->reject();  // never leave a test hanging
-            }
-            else
-                QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(10, *poll);
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            fn(*dialog);
+            if (dialog->isVisible()) dialog->reject();  // never leave a test hanging
+        });
+        timer->start(10);
     }
 
     // The names the dialog lists in its folder once the folder has been read.

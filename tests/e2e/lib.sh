@@ -77,7 +77,8 @@ e2e_init()
     KELPRA=$APP_DIR/kelpra
     INI=$APP_DIR/kelpra.INI
 
-    export ASAN_OPTIONS=detect_leaks=0
+    # Leaks are looked for, but for what the system libraries keep on purpose.
+    export LSAN_OPTIONS=suppressions=$fixtures/lsan.supp
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
