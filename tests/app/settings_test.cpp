@@ -70,6 +70,20 @@ TEST_F(SettingsTest, OtherContentSurvivesASave)
     EXPECT_NE(after.find("EditFileNameAdd=0\r\n[Tail]\r\nx=y\r\n"), std::string::npos) << after;
 }
 
+TEST_F(SettingsTest, GarbledFileGivesDefaultsAndLosesNothing)
+{
+    std::string garbage("\x00\xff\xfe[Main\x00]\nLeft\x00=1\n\x89PNG\r\n\x1a\n", 21);
+    garbage += std::string(200000, 'z') + "\n[Main\n=\n==\n";
+    WriteFile(Ini(), garbage);
+    auto& w = Show();
+    EXPECT_EQ(w.pos(), QPoint(245, 131));
+    EndProgram();
+    std::string after = ReadFile(Ini());
+    ASSERT_GE(after.size(), garbage.size());
+    EXPECT_EQ(after.substr(0, garbage.size()), garbage);
+    EXPECT_EQ(after.substr(garbage.size(), 20), "[Main]\nLeft=245\nTop=");
+}
+
 TEST_F(SettingsTest, ShiftCloseSavesAndStaysOpen)
 {
     auto& w = Show();

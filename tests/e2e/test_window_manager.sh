@@ -1,5 +1,6 @@
 # Under a window manager that draws a frame: the settings hold the outer bounds, frame
-# included, and a start followed by Exit gives them back unchanged, start after start.
+# included, and a start followed by Exit (or the window manager's close, Alt+F4) gives
+# them back unchanged, start after start.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh --tests)"
@@ -29,7 +30,7 @@ for round in 1 2 3; do
     start_kelpra
     wait_until 5 outer_is "100 50 700 400" ||
         fail "start $round: frame at '$(outer_geometry)', expected '100 50 700 400'"
-    menu f x
+    if ((round == 2)); then keys alt+F4; else menu f x; fi
     wait_kelpra_exit 10
     expect_clean_exit
     [[ "$(cat "$INI")" == "$settings" ]] || fail "start $round: settings became
