@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool x11-utils openbox)
+  packages+=(libgtest-dev xvfb xauth xdotool x11-utils openbox procps)
 fi
 missing=()
 for p in "${packages[@]}"; do
