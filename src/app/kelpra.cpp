@@ -1,12 +1,15 @@
 // Kelpra: a window in front of the UPX executable packer.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/Main.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
     // The window is the application's only one; it ends the program when it closes.
     auto* window = new TKelpraMain;
     window->show();
