@@ -10,6 +10,8 @@ read -r left top width height <<<"$(geometry "$WINDOW")"
 # The client area is 346 high; the menu bar comes on top of it.
 ((height > 346)) || fail "window height $height, expected more than the 346 of the client area"
 
+xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
+
 menu f x
 wait_kelpra_exit 10
 expect_clean_exit
