@@ -22,6 +22,7 @@
 #include "platform/ui_thread.h"
 #include "rules/command.h"
 #include "rules/file_names.h"
+#include "rules/file_path.h"
 #include "rules/layout.h"
 #include "rules/output_lines.h"
 #include "rules/settings_path.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "rules/file_path.h"
 #include "rules/profile_number.h"
 #include "rules/profile_text.h"
 
@@ -77,14 +78,6 @@ std::optional<FileContent> Load(const std::string& path)
     return file;
 }
 
-std::string DirectoryOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // The file that writing to `path` must change: a symbolic link is followed (also one
 // whose target does not exist yet), so the link itself stays in place.
 std::optional<std::string> WriteTarget(std::string path)
@@ -100,7 +93,7 @@ std::optional<std::string> WriteTarget(std::string path)
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
         if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
         std::string link(buf, static_cast<size_t>(n));
-        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+        path = link.front() == '/' ? link : rules::ExtractFilePath(path) + link;
     }
     return std::nullopt;
 }
@@ -110,10 +103,10 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& tempPath)
 {
     std::random_device seed;
     std::mt19937 gen(seed());
-    const std::string dir = DirectoryOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
+    const std::string dir = rules::ExtractFilePath(target);
+    const std::string base = target.substr(dir.size());
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = dir + "/." + base + "." + std::to_string(gen() % 1000000000u) + ".tmp";
+        tempPath = dir + "." + base + "." + std::to_string(gen() % 1000000000u) + ".tmp";
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -154,7 +147,8 @@ bool Replace(const std::string& target, const FileContent& old, const std::strin
         ::unlink(temp.c_str());
         return false;
     }
-    Fd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string folder = rules::ExtractFilePath(target);
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/file_path.h"
+
 namespace rules {
 
 namespace {
@@ -87,9 +89,8 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names)
 
 PatternParts SplitPattern(const std::string& pattern)
 {
-    const std::size_t slash = pattern.rfind('/');
-    if (slash == std::string::npos) return {"", pattern};
-    return {pattern.substr(0, slash + 1), pattern.substr(slash + 1)};
+    std::string folder = ExtractFilePath(pattern);
+    return {folder, pattern.substr(folder.size())};
 }
 
 }  // namespace rules
