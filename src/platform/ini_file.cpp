@@ -1,200 +1,53 @@
 #include "platform/ini_file.h"
 
-#include <cerrno>
-#include <climits>
-#include <fcntl.h>
-#include <optional>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
-
-#include "rules/file_path.h"
+#include "platform/settings_file.h"
 #include "rules/profile_number.h"
 #include "rules/profile_text.h"
 
 namespace platform {
 
-namespace {
-
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (a late write error shows here).
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
-struct FileContent {
-    bool exists = false;
-    std::string bytes;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
-
-bool ReadAll(int fd, std::string& out)
-{
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-}
-
-// The file as it is now: a missing file is empty and does not exist; nullopt when it is
-// there but is not a regular file or cannot be read.
-std::optional<FileContent> Load(const std::string& path)
-{
-    FileContent file;
-    // Non-blocking, so a FIFO in the file's place cannot hang the open.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return file;
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    file.exists = true;
-    file.mode = st.st_mode & 07777;
-    file.owner = st.st_uid;
-    file.group = st.st_gid;
-    if (!ReadAll(fd.get(), file.bytes)) return std::nullopt;
-    return file;
-}
-
-// The file that writing to `path` must change: a symbolic link is followed (also one
-// whose target does not exist yet), so the link itself stays in place.
-std::optional<std::string> WriteTarget(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) return path;
-            return std::nullopt;
-        }
-        if (!S_ISLNK(st.st_mode)) return path;
-        char buf[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-        if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
-        std::string link(buf, static_cast<size_t>(n));
-        path = link.front() == '/' ? link : rules::ExtractFilePath(path) + link;
-    }
-    return std::nullopt;
-}
-
-// A new name beside `target` that no file has yet, opened for writing.
-int CreateTemp(const std::string& target, mode_t mode, std::string& tempPath)
-{
-    std::random_device seed;
-    std::mt19937 gen(seed());
-    const std::string dir = rules::ExtractFilePath(target);
-    const std::string base = target.substr(dir.size());
-    for (int tries = 0; tries < 100; ++tries) {
-        tempPath = dir + "." + base + "." + std::to_string(gen() % 1000000000u) + ".tmp";
-        const int fd =
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Puts `bytes` in place of `target` as a whole: a complete new file is written and synced
-// beside it and then renamed over it, so the old file is never seen half written.
-bool Replace(const std::string& target, const FileContent& old, const std::string& bytes)
-{
-    std::string temp;
-    // A new file gets the usual 0666 less the umask; an existing one keeps its bits.
-    Fd fd(CreateTemp(target, old.exists ? old.mode : 0666, temp));
-    if (fd.get() < 0) return false;
-    if (old.exists) {
-        // Keeps the old owner where we may (as root); otherwise the file stays ours.
-        [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.owner, old.group);
-    }
-    const bool ok = (!old.exists || ::fchmod(fd.get(), old.mode) == 0) &&
-                    WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.Close() &&
-                    ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const std::string folder = rules::ExtractFilePath(target);
-    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return true;
-}
-
-bool WriteKey(const std::string& path, const std::string& section, const std::string& key,
-              const std::string& value)
-{
-    const std::optional<std::string> target = WriteTarget(path);
-    if (!target) return false;
-    const std::optional<FileContent> old = Load(*target);
-    if (!old) return false;
-    // A file without any write bit is read-only, also for root, who passes every
-    // permission check; otherwise the file must be writable by us, since the rename
-    // alone would only ask the folder.
-    if (old->exists && ((old->mode & 0222) == 0 || ::access(target->c_str(), W_OK) != 0))
-        return false;
-    return Replace(*target, *old,
-                   rules::WriteProfileString(old->bytes, section, key, value));
-}
-
-}  // namespace
-
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
+const std::optional<std::string>& TIniFile::Content()
 {
-    const std::optional<FileContent> file = Load(path_);
-    if (!file) return def;
-    const std::optional<std::string> value = rules::ReadProfileString(file->bytes, section, key);
+    if (!loaded_) {
+        content_ = ReadSettingsFile(path_);
+        loaded_ = true;
+    }
+    return content_;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def)
+{
+    const std::optional<std::string>& content = Content();
+    if (!content) return def;
+    const std::optional<std::string> value = rules::ReadProfileString(*content, section, key);
     return value ? rules::ParseProfileInteger(*value, def) : def;
 }
 
-bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool def) const
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool def)
 {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
 {
-    if (!WriteKey(path_, section, key, std::to_string(value)))
-        throw IniWriteError(path_ + " に書き込めません");
+    // A file that is there but cannot be read cannot be edited either; UpdateFile says so.
+    if (Content()) content_ = rules::WriteProfileString(*content_, section, key, std::to_string(value));
+    changed_ = true;
 }
 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
 {
     WriteInteger(section, key, value ? 1 : 0);
+}
+
+void TIniFile::UpdateFile()
+{
+    if (!changed_) return;
+    if (!content_ || !ReplaceSettingsFile(path_, *content_))
+        throw IniWriteError(path_ + " に書き込めません");
+    changed_ = false;
 }
 
 }  // namespace platform

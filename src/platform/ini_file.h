@@ -1,14 +1,16 @@
 #pragma once
-// A settings file with the semantics of the Windows profile functions: read and written
-// one key at a time, section and key names matched without regard to case, every line
-// that is not the written key kept byte for byte. Each call reads the file anew.
+// A settings file with the semantics of the Windows profile functions: section and key
+// names matched without regard to case, every line that is not a written key kept byte
+// for byte. The file is read once, on the first read or write, and written once, by
+// UpdateFile, however many keys were read or written in between.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 
-// Raised when a key cannot be written; what() is "<path> に書き込めません".
+// Raised when the file cannot be written; what() is "<path> に書き込めません".
 class IniWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,18 +24,28 @@ public:
     const std::string& FileName() const { return path_; }
 
     // A missing file, section or key, or a value that is not a number, gives `def`.
-    int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    int ReadInteger(const std::string& section, const std::string& key, int def);
     // Read as an integer with default 0/1; any non-zero value is true.
-    bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool def);
 
-    // Written as signed decimal. The file is replaced as a whole (new file, then rename),
-    // so a failed write leaves the previous file as it was. Throws IniWriteError.
+    // Written as signed decimal, into the object's copy of the file.
     void WriteInteger(const std::string& section, const std::string& key, int value);
     // Written as "1" or "0".
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
+    // Puts the written keys into the file, replacing it as a whole (new file, then
+    // rename), so a failure leaves the previous file as it was. Does nothing when no key
+    // was written. Throws IniWriteError.
+    void UpdateFile();
+
 private:
+    // The file's content as read; nullopt when it exists but cannot be read.
+    const std::optional<std::string>& Content();
+
     std::string path_;
+    bool loaded_ = false;
+    bool changed_ = false;
+    std::optional<std::string> content_;
 };
 
 }  // namespace platform

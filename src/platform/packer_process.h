@@ -1,18 +1,19 @@
 #pragma once
-// One run of the packer as a child process: started from a single command-line string
-// (split by the Windows rules, wildcards expanded as the packer's runtime would), with
-// standard output captured through a pipe and standard input and error inherited.
+// One run of the packer as a child process: started from a single command-line string,
+// with standard output captured through a pipe and standard input and error inherited.
+// On Windows the system starts it from that string as it is; elsewhere the string is
+// split by the Windows rules and wildcards are expanded as the packer's runtime would.
 // No shell is involved at any point.
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace platform {
 
 class PackerProcess {
 public:
-    PackerProcess() = default;
+    PackerProcess();
     PackerProcess(const PackerProcess&) = delete;
     PackerProcess& operator=(const PackerProcess&) = delete;
     // Closes what is still open and reaps the child if it has ended; never kills it.
@@ -33,9 +34,8 @@ public:
     bool WaitForEnd(std::string& output, std::size_t limit);
 
 private:
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-    int readFd_ = -1;
+    struct State;  // the system's handles of the child and the pipe
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/argument_expansion.h"
+#include "platform/linux/argument_expansion.h"
 
 #include <gtest/gtest.h>
 

@@ -50,10 +50,17 @@ protected:
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
         EXPECT_EQ(n, expected);
     }
+    static void WriteOne(const std::string& path, const std::string& key, int value)
+    {
+        platform::TIniFile ini(path);
+        ini.WriteInteger("Main", key, value);
+        ini.UpdateFile();
+    }
     void ExpectWriteRefused(platform::TIniFile& ini, const std::string& key)
     {
         try {
             ini.WriteInteger("Main", key, 1);
+            ini.UpdateFile();
             ADD_FAILURE() << "write of " << key << " was not refused";
         } catch (const platform::IniWriteError& e) {
             EXPECT_EQ(std::string(e.what()), ini.FileName() + " に書き込めません");
@@ -66,7 +73,7 @@ protected:
 
 TEST_F(IniFileTest, MissingFileGivesDefaults)
 {
-    const platform::TIniFile ini(path_);
+    platform::TIniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("Main", "Left", 245), 245);
     EXPECT_EQ(ini.ReadInteger("Main", "Left", -7), -7);
     EXPECT_FALSE(ini.ReadBool("Main", "EditFileNameAdd", false));
@@ -86,7 +93,7 @@ TEST_F(IniFileTest, ReadsValuesByTheNumberRule)
         "[Other]\r\n"
         "On=2\r\n"
         "Off=true\r\n");
-    const platform::TIniFile ini(path_);
+    platform::TIniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("Main", "Left", 1), 32);
     EXPECT_EQ(ini.ReadInteger("Main", "Top", 2), 2);
     EXPECT_EQ(ini.ReadInteger("Main", "Height", 3), 3);
@@ -100,7 +107,7 @@ TEST_F(IniFileTest, ReadsValuesByTheNumberRule)
 TEST_F(IniFileTest, UnreadablePlaceGivesDefaults)
 {
     fs::create_directory(path_);
-    const platform::TIniFile ini(path_);
+    platform::TIniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("Main", "Left", 245), 245);
 }
 
@@ -112,6 +119,7 @@ TEST_F(IniFileTest, CreatesTheFileWithExactBytes)
     ini.WriteInteger("Main", "Height", 400);
     ini.WriteInteger("Main", "Width", -520);
     ini.WriteBool("Main", "EditFileNameAdd", false);
+    ini.UpdateFile();
     EXPECT_EQ(Get(path_), "[Main]\nLeft=245\nTop=131\nHeight=400\nWidth=-520\nEditFileNameAdd=0\n");
     EXPECT_EQ(ini.ReadInteger("Main", "Width", 0), -520);
     ExpectNoTempFiles();
@@ -120,7 +128,7 @@ TEST_F(IniFileTest, CreatesTheFileWithExactBytes)
 TEST_F(IniFileTest, NewFileTakesTheUmask)
 {
     const mode_t old = umask(027);
-    platform::TIniFile(path_).WriteInteger("Main", "Left", 1);
+    WriteOne(path_, "Left", 1);
     umask(old);
     struct stat st {};
     ASSERT_EQ(stat(path_.c_str(), &st), 0);
@@ -135,6 +143,7 @@ TEST_F(IniFileTest, KeepsTheRestAndThePermissions)
     platform::TIniFile ini(path_);
     ini.WriteInteger("Main", "Left", 245);
     ini.WriteBool("Main", "EditFileNameAdd", true);
+    ini.UpdateFile();
     EXPECT_EQ(Get(path_),
               "; mine\r\n[Other]\r\nX = 1\r\n\r\n[MAIN]\r\nleft=245\r\nWidth=9\r\n"
               "EditFileNameAdd=1\r\n");
@@ -151,6 +160,7 @@ TEST_F(IniFileTest, WritesThroughASymlink)
     platform::TIniFile ini(path_);
     ini.WriteInteger("Main", "Left", 2);
     ini.WriteInteger("Main", "Top", 3);
+    ini.UpdateFile();
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Get(target), "[Main]\nLeft=2\nTop=3\n");
     EXPECT_EQ(ini.ReadInteger("Main", "Top", 0), 3);
@@ -159,7 +169,7 @@ TEST_F(IniFileTest, WritesThroughASymlink)
 TEST_F(IniFileTest, WritesThroughADanglingSymlink)
 {
     fs::create_symlink(dir_ + "/made-later.ini", path_);
-    platform::TIniFile(path_).WriteInteger("Main", "Left", 2);
+    WriteOne(path_, "Left", 2);
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Get(dir_ + "/made-later.ini"), "[Main]\nLeft=2\n");
 }
@@ -194,11 +204,12 @@ TEST_F(IniFileTest, MissingFolderIsRefused)
     EXPECT_FALSE(fs::exists(dir_ + "/gone"));
 }
 
-TEST_F(IniFileTest, KeysBeforeTheFailingOneStayWritten)
+TEST_F(IniFileTest, AFailedUpdateKeepsTheLastWrittenFile)
 {
     platform::TIniFile ini(path_);
     ini.WriteInteger("Main", "Left", 245);
     ini.WriteInteger("Main", "Top", 131);
+    ini.UpdateFile();
     fs::permissions(path_, fs::perms(0444));
     ExpectWriteRefused(ini, "Height");
     EXPECT_EQ(Get(path_), "[Main]\nLeft=245\nTop=131\n");

@@ -7,16 +7,19 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace core {
 class UiGate;
 }
+class TKelpraMain;
 
 class TUPXThread {
 public:
     using TNotifyEvent = std::function<void(TUPXThread* Sender)>;
 
-    // Starts the run at once. gate: how the worker reaches the UI thread.
-    TUPXThread(const std::string& CommandLine, std::shared_ptr<platform::UiGate> gate);
+    // Starts the run at once. gate: how the worker reaches the UI thread; owner: the
+    // window whose status line it writes, reached only through the gate.
+    TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
+               TKelpraMain& owner);
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
 
@@ -42,7 +45,8 @@ private:
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;
-    std::shared_ptr<platform::UiGate> FGate;
+    std::shared_ptr<core::UiGate> FGate;
+    TKelpraMain& FOwner;
 };
 
 // Status texts of a run.

@@ -1,13 +1,14 @@
-#include "app/UPXThrd.h"
+#include "core/UPXThrd.h"
 
 #include <thread>
 
-#include "app/Main.h"
+#include "core/Main.h"
+#include "core/ui_gate.h"
 #include "platform/packer_process.h"
-#include "platform/ui_thread.h"
 
-TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<platform::UiGate> gate)
-    : FCommandLine(CommandLine), FGate(std::move(gate))
+TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
+                       TKelpraMain& owner)
+    : FCommandLine(CommandLine), FGate(std::move(gate)), FOwner(owner)
 {
     // Last: everything the run reads is in place before it begins.
     std::thread([this] { ThreadProc(); }).detach();
@@ -56,5 +57,5 @@ void TUPXThread::SetStatus(int Index, const std::string& Text)
 
 void TUPXThread::UpdateStatus()
 {
-    KelpraMain->ShowStatus(FStatusIndex, FStatusText);
+    FOwner.ShowStatus(FStatusIndex, FStatusText);
 }

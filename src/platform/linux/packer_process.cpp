@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/argument_expansion.h"
+#include "platform/linux/argument_expansion.h"
 #include "rules/command_line.h"
 
 extern char** environ;
@@ -78,8 +78,19 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
 
 }  // namespace
 
+struct PackerProcess::State {
+    pid_t pid = -1;
+    int pidfd = -1;
+    int readFd = -1;
+};
+
+PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
+
 PackerProcess::~PackerProcess()
 {
+    int& readFd_ = state_->readFd;
+    int& pidfd_ = state_->pidfd;
+    pid_t& pid_ = state_->pid;
     CloseFd(readFd_);
     CloseFd(pidfd_);
     // A child that is still running is left alone: it cannot be reaped without waiting
@@ -89,6 +100,9 @@ PackerProcess::~PackerProcess()
 
 bool PackerProcess::Start(const std::string& commandLine)
 {
+    int& readFd_ = state_->readFd;
+    int& pidfd_ = state_->pidfd;
+    pid_t& pid_ = state_->pid;
     if (pid_ >= 0 || readFd_ >= 0) return false;  // one run per object
 
     const std::vector<rules::CommandArgument> split = rules::SplitCommandLine(commandLine);
@@ -119,6 +133,9 @@ bool PackerProcess::Start(const std::string& commandLine)
 
 bool PackerProcess::WaitForEnd(std::string& output, std::size_t limit)
 {
+    int& readFd_ = state_->readFd;
+    int& pidfd_ = state_->pidfd;
+    pid_t& pid_ = state_->pid;
     output.clear();
     if (pid_ < 0 || readFd_ < 0) return false;
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/Main.h"
+#include "qt/KelpraWindow.h"
 
 int main(int argc, char* argv[])
 {
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
     // The window is the application's only one; it ends the program when it closes.
-    auto* window = new TKelpraMain;
+    auto* window = new TKelpraWindow;
     window->show();
     int code = application.exec();
     delete window;  // saves the settings on the way out

@@ -1,0 +1,71 @@
+#pragma once
+// What the window's behaviour reads or changes on screen. Each front-end (one per
+// toolkit) implements it over its own controls; the core (Main.h) never sees a control.
+// Texts are bytes in the program's code page: a front-end converts them at this edge.
+
+#include <string>
+#include <vector>
+
+#include "rules/layout.h"
+#include "rules/window_bounds.h"
+
+namespace core {
+
+struct TStatusPanel {
+    std::string Text;
+    int Width = 50;
+};
+
+// The open dialog as the program sets it up: a filter of named pattern lists, and the
+// first file of the last confirmed choice to open on.
+struct TOpenDialogSetup {
+    struct Entry {
+        std::string Name;
+        std::vector<std::string> Patterns;  // matched without regard to case
+    };
+    std::vector<Entry> Filter;
+    std::string FileName;
+};
+
+class TKelpraView {
+public:
+    virtual ~TKelpraView() = default;
+
+    // The file-name field EditFileName1.
+    virtual std::string FileNameText() = 0;
+    virtual void SetFileNameText(const std::string& text) = 0;
+    // The level slider TrackBar1, 1..10.
+    virtual int TrackBarPosition() = 0;
+
+    // The output pane Memo1: shows exactly these lines (one redraw).
+    virtual void ShowMemoLines(const std::vector<std::string>& lines) = 0;
+    // The status bar StatusBar1: shows these panels and repaints before returning.
+    virtual void PaintStatusBar(const std::vector<TStatusPanel>& panels) = 0;
+    virtual int StatusBarWidth() = 0;
+    // The Command menu Command1 as a whole.
+    virtual void SetCommandMenuEnabled(bool enabled) = 0;
+
+    // Panel1's width and what its layout reads; and the layout applied to its controls.
+    virtual rules::PanelLayoutInput MeasurePanel() = 0;
+    virtual void ApplyPanelLayout(const rules::PanelLayout& layout) = 0;
+
+    // The window's outer bounds (frame included), and the outer sizes the platform can
+    // show at all.
+    virtual rules::WindowBounds Bounds() = 0;
+    virtual void SetBounds(const rules::WindowBounds& bounds) = 0;
+    virtual rules::WindowSizeLimits SizeLimits() = 0;
+
+    // The system's default alert sound.
+    virtual void MessageBeep() = 0;
+    // A modal box owned by the window with one OK button; an error icon or none.
+    virtual void MessageBox(const std::string& text, const std::string& caption, bool error) = 0;
+    // Shows the open dialog (several existing files); the chosen full paths, in the
+    // order the dialog reports them, or false when cancelled.
+    virtual bool ExecuteOpenDialog(const TOpenDialogSetup& setup, std::vector<std::string>& files) = 0;
+    // Whether Shift is down now, as the close request is handled.
+    virtual bool ShiftHeld() = 0;
+    // Makes the window's close request, which comes back as FormCloseQuery.
+    virtual void Close() = 0;
+};
+
+}  // namespace core

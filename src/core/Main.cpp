@@ -1,0 +1,259 @@
+#include "core/Main.h"
+
+#include "core/UPXThrd.h"
+#include "core/ui_gate.h"
+#include "platform/current_directory.h"
+#include "platform/ini_file.h"
+#include "platform/program_path.h"
+#include "rules/command.h"
+#include "rules/file_names.h"
+#include "rules/file_path.h"
+#include "rules/output_lines.h"
+#include "rules/settings_path.h"
+
+namespace {
+
+const char kSection[] = "Main";
+
+}  // namespace
+
+// --- output pane -------------------------------------------------------------------------
+
+void TMemoLines::Clear()
+{
+    lines_.clear();
+    Changed();
+}
+
+void TMemoLines::Add(const std::string& line)
+{
+    lines_.push_back(line);
+    Changed();
+}
+
+void TMemoLines::EndUpdate()
+{
+    if (updates_ > 0 && --updates_ == 0 && dirty_) Changed();
+}
+
+void TMemoLines::Changed()
+{
+    if (updates_ > 0) {
+        dirty_ = true;
+        return;
+    }
+    dirty_ = false;
+    ++redraws_;
+    view_.ShowMemoLines(lines_);
+}
+
+// --- open dialog -------------------------------------------------------------------------
+
+bool TOpenDialog::Execute(core::TKelpraView& view)
+{
+    std::vector<std::string> chosen;
+    if (!view.ExecuteOpenDialog(Setup, chosen) || chosen.empty()) return false;
+    std::size_t needed = 1;
+    for (const auto& name : chosen) needed += name.size() + 1;
+    if (needed > NamesLimit) return false;  // the names do not fit: as a cancel
+    Files = std::move(chosen);
+    Setup.FileName = Files.front();
+    // The packer inherits this folder: relative names and "*.*" resolve there.
+    platform::ChangeCurrentDirectory(rules::ExtractFilePath(Setup.FileName));
+    return true;
+}
+
+// --- the window --------------------------------------------------------------------------
+
+TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> gate)
+    : ProgramFileName(platform::ProgramFileName),
+      StatusPanels(2),
+      MemoLines(view),
+      FView(view),
+      FGate(std::move(gate))
+{
+    OpenDialog1.Setup.Filter = {{"実行可能ファイル", {"*.EXE", "*.DLL"}}};
+#ifndef _WIN32
+    // Executables here carry no extension.
+    OpenDialog1.Setup.Filter.push_back({"すべてのファイル", {"*"}});
+#endif
+    FormCreate();
+}
+
+TKelpraMain::~TKelpraMain() { FGate->Close(); }
+
+void TKelpraMain::FormCreate() { FRunCount = 0; }
+
+void TKelpraMain::ShowException(const std::exception& error)
+{
+    FView.MessageBox(std::string(error.what()) + ".", rules::ApplicationTitle(ProgramFileName()),
+                     true);
+}
+
+void TKelpraMain::ShowStatus(int Index, const std::string& Text)
+{
+    auto& panel = StatusPanels.at(static_cast<size_t>(Index));
+    std::string text = " " + Text;
+    if (panel.Text != text) panel.Text = std::move(text);
+    FView.PaintStatusBar(StatusPanels);
+}
+
+void TKelpraMain::Exit1Click() { FView.Close(); }
+
+void TKelpraMain::About1Click() { FView.MessageBox(kAboutText, kAboutCaption, false); }
+
+// --- commands ----------------------------------------------------------------------------
+
+void TKelpraMain::Compress1Click() { DoCommand(""); }
+void TKelpraMain::Decompress1Click() { DoCommand("-d"); }
+void TKelpraMain::Test1Click() { DoCommand("-t"); }
+void TKelpraMain::List1Click() { DoCommand("-l"); }
+void TKelpraMain::License1Click() { DoCommand("-L"); }
+void TKelpraMain::Help1Click() { DoCommand("-h"); }
+void TKelpraMain::Version1Click() { DoCommand("-V"); }
+
+std::string TKelpraMain::ProgramDirectory() const
+{
+    return rules::ExtractFilePath(ProgramFileName());
+}
+
+void TKelpraMain::DoCommand(const std::string& Option)
+{
+    ShowStatus(0, "");
+    auto command = rules::ComposeCommand(Option, FView.FileNameText(), FView.TrackBarPosition(),
+                                         ProgramDirectory());
+    if (command.refused) {
+        ShowStatus(0, kAskFileName);
+        FView.MessageBeep();
+        return;
+    }
+    RunPacker(command.commandLine, command.echoLine);
+}
+
+void TKelpraMain::SetCommandMenuEnabled(bool Enabled)
+{
+    CommandMenuEnabled = Enabled;
+    FView.SetCommandMenuEnabled(Enabled);
+}
+
+void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& EchoLine)
+{
+    if (FRunCount >= 1) return;
+    MemoLines.Clear();
+    MemoLines.Add(">" + EchoLine);
+    MemoLines.Add("");
+    SetCommandMenuEnabled(false);
+    ++FRunCount;
+    try {
+        auto* worker = new TUPXThread(CommandLine, FGate, *this);
+        worker->OnTerminate = [this](TUPXThread* Sender) { PackerTerminated(Sender); };
+    } catch (const std::exception&) {
+        // No thread could be made: no completion will follow, so undo the start here.
+        --FRunCount;
+        SetCommandMenuEnabled(true);
+        ShowStatus(0, kStatusStartFailed);
+    }
+}
+
+void TKelpraMain::PackerTerminated(TUPXThread* Sender)
+{
+    --FRunCount;
+    std::string output = Sender->GetOutput();
+    AddOutputLines(output);
+    SetCommandMenuEnabled(true);
+}
+
+void TKelpraMain::AddOutputLines(const std::string& Text)
+{
+    struct BulkUpdate {
+        TMemoLines& lines;
+        explicit BulkUpdate(TMemoLines& l) : lines(l) { lines.BeginUpdate(); }
+        ~BulkUpdate() { lines.EndUpdate(); }
+    } update(MemoLines);
+    for (const auto& line : rules::SplitLines(Text)) MemoLines.Add(line);
+}
+
+// --- layout ------------------------------------------------------------------------------
+
+void TKelpraMain::Panel1Resize() { FView.ApplyPanelLayout(rules::ComputePanelLayout(FView.MeasurePanel())); }
+
+void TKelpraMain::StatusBar1Resize()
+{
+    std::vector<int> others;
+    for (size_t i = 1; i < StatusPanels.size(); ++i) others.push_back(StatusPanels[i].Width);
+    StatusPanels[0].Width = rules::StatusLineWidth(FView.StatusBarWidth(), others);
+    FView.PaintStatusBar(StatusPanels);
+}
+
+// --- file names --------------------------------------------------------------------------
+
+void TKelpraMain::ButtonBrowseClick()
+{
+    if (!OpenDialog1.Execute(FView)) return;
+    if (OpenDialog1.Files.empty()) return;
+    FView.SetFileNameText(
+        rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, OpenDialog1.Files));
+}
+
+void TKelpraMain::WMDropFiles(const std::vector<std::string>& Items)
+{
+    if (Items.empty()) return;
+    FView.SetFileNameText(rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, Items));
+}
+
+// --- settings ----------------------------------------------------------------------------
+
+void TKelpraMain::FormShow() { LoadSettings(); }
+
+void TKelpraMain::FormDestroy()
+{
+    // From here on no worker reaches the window; a run still going is left to itself.
+    FGate->Close();
+    try {
+        SaveSettings();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TKelpraMain::FormCloseQuery(bool& CanClose)
+{
+    if (FView.ShiftHeld()) {
+        try {
+            SaveSettings();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+        CanClose = false;
+    }
+}
+
+void TKelpraMain::SetBound(int rules::WindowBounds::*bound, int value)
+{
+    rules::WindowBounds bounds = FView.Bounds();
+    bounds.*bound = value;
+    FView.SetBounds(rules::FitWindowSize(bounds, FView.SizeLimits()));
+}
+
+void TKelpraMain::LoadSettings()
+{
+    platform::TIniFile ini(rules::SettingsPathFor(ProgramFileName()));
+    using B = rules::WindowBounds;
+    SetBound(&B::left, ini.ReadInteger(kSection, "Left", FView.Bounds().left));
+    SetBound(&B::top, ini.ReadInteger(kSection, "Top", FView.Bounds().top));
+    SetBound(&B::height, ini.ReadInteger(kSection, "Height", FView.Bounds().height));
+    SetBound(&B::width, ini.ReadInteger(kSection, "Width", FView.Bounds().width));
+    FEditFileNameAdd = ini.ReadBool(kSection, "EditFileNameAdd", false);
+}
+
+void TKelpraMain::SaveSettings()
+{
+    platform::TIniFile ini(rules::SettingsPathFor(ProgramFileName()));
+    const rules::WindowBounds bounds = FView.Bounds();
+    ini.WriteInteger(kSection, "Left", bounds.left);
+    ini.WriteInteger(kSection, "Top", bounds.top);
+    ini.WriteInteger(kSection, "Height", bounds.height);
+    ini.WriteInteger(kSection, "Width", bounds.width);
+    ini.WriteBool(kSection, "EditFileNameAdd", FEditFileNameAdd);
+    ini.UpdateFile();
+}

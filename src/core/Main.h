@@ -1,0 +1,121 @@
+#pragma once
+// The main window's behaviour: the run control, the commands, the status line, the
+// settings, file-name entry by dialog and drop, and the layout rules applied on resize.
+// It holds the window's state and reaches the screen only through its front-end's
+// TKelpraView; no toolkit is seen here. A front-end forwards each event to the handler
+// of the same name.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/KelpraView.h"
+
+namespace core {
+class UiGate;
+}
+
+class TUPXThread;
+
+// The output pane's list of lines. Inside a bulk update the pane is redrawn once, when
+// the last update ends.
+class TMemoLines {
+public:
+    explicit TMemoLines(core::TKelpraView& view) : view_(view) {}
+    void Clear();
+    void Add(const std::string& line);
+    void BeginUpdate() { ++updates_; }
+    void EndUpdate();
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const std::vector<std::string>& Strings() const { return lines_; }
+    int RedrawCount() const { return redraws_; }
+
+private:
+    void Changed();
+    core::TKelpraView& view_;
+    std::vector<std::string> lines_;
+    int updates_ = 0;
+    bool dirty_ = false;
+    int redraws_ = 0;
+};
+
+// The open dialog: its setup, and the last confirmed choice.
+class TOpenDialog {
+public:
+    core::TOpenDialogSetup Setup;    // Setup.FileName: first file of the last choice
+    std::vector<std::string> Files;  // full paths of the last confirmed choice
+    // Shows the dialog; true when a choice was confirmed. Moves the current directory to
+    // the folder of the chosen files.
+    bool Execute(core::TKelpraView& view);
+    // The most the chosen names may take together, as the dialog's name buffer.
+    static constexpr std::size_t NamesLimit = 65519;
+};
+
+class TKelpraMain {
+public:
+    // gate: how the workers of this window reach the UI thread. Runs FormCreate.
+    TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> gate);
+    // Lets go of any run still going (it is neither waited for nor stopped).
+    ~TKelpraMain();
+    TKelpraMain(const TKelpraMain&) = delete;
+    TKelpraMain& operator=(const TKelpraMain&) = delete;
+
+    // The running program file; replaceable so tests can put the program elsewhere.
+    std::function<std::string()> ProgramFileName;
+
+    // Event handlers, called by the front-end.
+    void StatusBar1Resize();
+    void Exit1Click();
+    void Compress1Click();
+    void Panel1Resize();
+    void Decompress1Click();
+    void Test1Click();
+    void List1Click();
+    void Help1Click();
+    void Version1Click();
+    void License1Click();
+    void ButtonBrowseClick();
+    void FormCreate();
+    void About1Click();
+    void FormShow();
+    // First step of the window's destruction: no worker reaches the window any more,
+    // then the settings are saved.
+    void FormDestroy();
+    void FormCloseQuery(bool& CanClose);
+    // The full paths of the items dropped on the window, in their order.
+    void WMDropFiles(const std::vector<std::string>& Items);
+
+    void ShowStatus(int Index, const std::string& Text);
+
+    // State, as the window holds it.
+    bool FEditFileNameAdd = false;
+    int FRunCount = 0;
+    std::vector<core::TStatusPanel> StatusPanels;  // panel 0 is the status line
+    TMemoLines MemoLines;
+    bool CommandMenuEnabled = true;
+    TOpenDialog OpenDialog1;
+
+    void DoCommand(const std::string& Option);
+    void RunPacker(const std::string& CommandLine, const std::string& EchoLine);
+    void PackerTerminated(TUPXThread* Sender);
+    void LoadSettings();
+    void SaveSettings();
+
+private:
+    void AddOutputLines(const std::string& Text);
+    void SetCommandMenuEnabled(bool Enabled);
+    // The general error report: a box with the error's text and a full stop.
+    void ShowException(const std::exception& error);
+    std::string ProgramDirectory() const;
+    // Changes one bound, the other three as they are, as the system would show it.
+    void SetBound(int rules::WindowBounds::*bound, int value);
+
+    core::TKelpraView& FView;
+    std::shared_ptr<core::UiGate> FGate;
+};
+
+// Texts of the window.
+inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
+inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
+inline constexpr char kAboutCaption[] = "Kelpra";

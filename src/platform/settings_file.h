@@ -1,0 +1,20 @@
+#pragma once
+// The settings file as a whole, read and replaced in the way each system allows. The
+// profile rules on top (platform/ini_file.h) are the same everywhere.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The file's bytes; an empty text when there is no file. nullopt when something is there
+// that is not a regular file or cannot be read.
+std::optional<std::string> ReadSettingsFile(const std::string& path);
+
+// Puts `bytes` in place of the file as a whole: a complete new file is written beside it
+// and then renamed over it, so the old file is never seen half written and stays as it
+// was when anything fails. A link is followed, and an existing file keeps its permission
+// bits. False when the file or its folder cannot be written.
+bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+#pragma once
+// The window's behaviour with a fake front-end: the screen is a set of plain values, the
+// UI thread's event loop is a queue the test pumps, the program file lives in a
+// temporary folder of the test's own, and the packer there is the stand-in script.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/KelpraView.h"
+#include "core/Main.h"
+#include "core/ui_gate.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The UI thread's queue of handed-over calls; the test thread is the UI thread.
+class EventQueue {
+public:
+    void Post(std::function<void()> call)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(std::move(call));
+        }
+        posted_.notify_all();
+    }
+    // Runs what is queued, waiting up to `ms` for something to come.
+    void Pump(int ms = 10)
+    {
+        std::deque<std::function<void()>> calls;
+        {
+            std::unique_lock lock(mutex_);
+            posted_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !calls_.empty(); });
+            calls.swap(calls_);
+        }
+        for (auto& call : calls) call();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> calls_;
+};
+
+struct MessageBoxCall {
+    std::string text, caption;
+    bool error;
+};
+
+// The screen as plain values, and a record of what was asked of it.
+class FakeView : public core::TKelpraView {
+public:
+    std::string fileName;
+    int position = 7;
+    Lines memo;
+    int memoRedraws = 0;
+    std::vector<core::TStatusPanel> panels;  // as last painted
+    int statusPaints = 0;
+    int statusBarWidth = 536;
+    bool commandMenuEnabled = true;
+    rules::PanelLayoutInput panel{536, 96, 20, 48, 60, 6, 22, 6, 6};
+    std::vector<rules::PanelLayout> layouts;  // every layout applied
+    rules::WindowBounds bounds{245, 131, 536, 370};
+    std::vector<rules::WindowBounds> boundsSet;  // every change, in order
+    rules::WindowSizeLimits limits{10, 40, 1290, 830};
+    int beeps = 0;
+    std::vector<MessageBoxCall> boxes;
+    std::unique_ptr<Lines> dialogChoice;  // null: the user cancels
+    std::vector<std::string> dialogFileNames;  // what each opening started on
+    std::vector<core::TOpenDialogSetup> dialogs;
+    bool shiftHeld = false;
+    std::function<void()> onClose;  // the close request
+    // Runs while the box or the dialog is open, as a modal loop would.
+    std::function<void()> whileModal;
+
+    std::string FileNameText() override { return fileName; }
+    void SetFileNameText(const std::string& text) override
+    {
+        fileName = text;
+        ++fileNameSets;
+    }
+    int fileNameSets = 0;
+    int TrackBarPosition() override { return position; }
+    void ShowMemoLines(const Lines& lines) override
+    {
+        memo = lines;
+        ++memoRedraws;
+    }
+    void PaintStatusBar(const std::vector<core::TStatusPanel>& p) override
+    {
+        panels = p;
+        ++statusPaints;
+    }
+    int StatusBarWidth() override { return statusBarWidth; }
+    void SetCommandMenuEnabled(bool enabled) override { commandMenuEnabled = enabled; }
+    rules::PanelLayoutInput MeasurePanel() override { return panel; }
+    void ApplyPanelLayout(const rules::PanelLayout& layout) override { layouts.push_back(layout); }
+    rules::WindowBounds Bounds() override { return bounds; }
+    void SetBounds(const rules::WindowBounds& b) override
+    {
+        bounds = b;
+        boundsSet.push_back(b);
+    }
+    rules::WindowSizeLimits SizeLimits() override { return limits; }
+    void MessageBeep() override { ++beeps; }
+    void MessageBox(const std::string& text, const std::string& caption, bool error) override
+    {
+        boxes.push_back({text, caption, error});
+        if (whileModal) whileModal();
+    }
+    bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup, Lines& files) override
+    {
+        dialogs.push_back(setup);
+        dialogFileNames.push_back(setup.FileName);
+        if (whileModal) whileModal();
+        if (!dialogChoice) return false;
+        files = *dialogChoice;
+        return true;
+    }
+    bool ShiftHeld() override { return shiftHeld; }
+    void Close() override
+    {
+        if (onClose) onClose();
+    }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    // folderName: the program's folder below a fresh temporary directory.
+    void SetUpProgram(const std::string& folderName = "prog", bool withPacker = true)
+    {
+        root = fs::temp_directory_path() /
+               ("kelpra-core-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
+        fs::remove_all(root);
+        programDir = root / folderName;
+        fs::create_directories(programDir);
+        programFile = programDir / "kelpra";
+        if (withPacker) fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
+        savedDir = fs::current_path();
+        for (const char* var : {"FAKE_UPX_SLEEP", "FAKE_UPX_RECORD", "FAKE_UPX_STDOUT",
+                                "FAKE_UPX_FLOOD", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT",
+                                "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"})
+            ::unsetenv(var);
+    }
+
+    void SetUp() override { SetUpProgram(); }
+
+    void TearDown() override
+    {
+        if (kelpra) {
+            WaitUntil([this] { return kelpra->FRunCount == 0; });
+            Destroy();
+        }
+        fs::current_path(savedDir);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Creates the window's behaviour and shows it, as start-up does.
+    TKelpraMain& Show()
+    {
+        gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
+        kelpra = std::make_unique<TKelpraMain>(view, gate);
+        kelpra->ProgramFileName = [this] { return programFile.string(); };
+        view.onClose = [this] {
+            bool canClose = true;
+            kelpra->FormCloseQuery(canClose);
+            if (canClose) closed = true;
+        };
+        kelpra->Panel1Resize();
+        kelpra->StatusBar1Resize();
+        kelpra->FormShow();
+        return *kelpra;
+    }
+
+    // The end of the program: the window's destruction.
+    void Destroy()
+    {
+        kelpra->FormDestroy();
+        kelpra.reset();
+    }
+
+    // Keeps the UI thread serving handed-over calls until pred holds or the time is up.
+    bool WaitUntil(const std::function<bool()>& pred, int ms = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            queue.Pump();
+        }
+        return true;
+    }
+
+    // Runs a command and waits for its completion.
+    void RunAndWait(void (TKelpraMain::*handler)())
+    {
+        (kelpra.get()->*handler)();
+        ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; })) << "the run never ended";
+    }
+
+    Lines PaneLines() const { return kelpra->MemoLines.Strings(); }
+    std::string StatusLine() const { return kelpra->StatusPanels[0].Text; }
+    // What the screen shows on the status line.
+    std::string ShownStatusLine() const { return view.panels.empty() ? "" : view.panels[0].Text; }
+
+    fs::path root, programDir, programFile, savedDir;
+    FakeView view;
+    EventQueue queue;
+    std::shared_ptr<core::UiGate> gate;
+    std::unique_ptr<TKelpraMain> kelpra;
+    bool closed = false;
+
+private:
+    static inline int counter_ = 0;
+};

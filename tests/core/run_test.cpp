@@ -1,0 +1,243 @@
+// Packer runs from a command to the output pane, against the stand-in packer.
+
+#include "harness.h"
+
+#include "core/UPXThrd.h"
+
+namespace {
+
+class RunTest : public CoreTest {};
+
+TEST_F(RunTest, VersionCommandShowsEchoAndReport)
+{
+    Show();
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", "Ultimate Packer stand-in", "arguments: -V"}));
+    EXPECT_EQ(view.memo, PaneLines());
+    EXPECT_EQ(StatusLine(), " ");
+    EXPECT_EQ(ShownStatusLine(), " ");
+    EXPECT_TRUE(view.commandMenuEnabled);
+    EXPECT_EQ(kelpra->FRunCount, 0);
+}
+
+TEST_F(RunTest, EachCommandPassesItsArguments)
+{
+    Show();
+    view.fileName = "a.exe b.dll";
+    view.position = 9;
+    const struct {
+        void (TKelpraMain::*handler)();
+        const char* echo;
+    } cases[] = {
+        {&TKelpraMain::Compress1Click, ">upx -9 a.exe b.dll"},
+        {&TKelpraMain::Decompress1Click, ">upx -d a.exe b.dll"},
+        {&TKelpraMain::Test1Click, ">upx -t a.exe b.dll"},
+        {&TKelpraMain::List1Click, ">upx -l a.exe b.dll"},
+        {&TKelpraMain::License1Click, ">upx -L"},
+        {&TKelpraMain::Help1Click, ">upx -h"},
+        {&TKelpraMain::Version1Click, ">upx -V"},
+    };
+    for (const auto& c : cases) {
+        RunAndWait(c.handler);
+        std::string args = std::string(c.echo).substr(4);
+        EXPECT_EQ(PaneLines(), (Lines{c.echo, "", "Ultimate Packer stand-in", "arguments:" + args}));
+    }
+}
+
+TEST_F(RunTest, CompressWithEmptyFieldIsRefusedWithBeep)
+{
+    Show();
+    RunAndWait(&TKelpraMain::Version1Click);
+    Lines before = PaneLines();
+    const int paintsBefore = view.statusPaints;
+    kelpra->Compress1Click();
+    EXPECT_EQ(StatusLine(), " ファイル名を指定してください。");
+    EXPECT_EQ(ShownStatusLine(), " ファイル名を指定してください。");
+    EXPECT_EQ(view.statusPaints, paintsBefore + 2);  // cleared first, then the request
+    EXPECT_EQ(view.beeps, 1);
+    EXPECT_EQ(PaneLines(), before);
+    EXPECT_EQ(kelpra->FRunCount, 0);
+    EXPECT_TRUE(view.commandMenuEnabled);
+    // The next command clears the status line first.
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(StatusLine(), " ");
+}
+
+TEST_F(RunTest, SecondCommandDuringRunChangesNothing)
+{
+    ::setenv("FAKE_UPX_SLEEP", "1", 1);
+    Show();
+    kelpra->Version1Click();
+    ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
+    EXPECT_FALSE(view.commandMenuEnabled);
+    EXPECT_EQ(kelpra->FRunCount, 1);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", ""}));
+
+    view.fileName = "x.exe";
+    kelpra->List1Click();  // reached while the menu is disabled
+    EXPECT_EQ(kelpra->FRunCount, 1);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", ""}));
+    EXPECT_FALSE(view.commandMenuEnabled);
+
+    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
+    EXPECT_TRUE(view.commandMenuEnabled);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", "Ultimate Packer stand-in", "arguments: -V"}));
+}
+
+TEST_F(RunTest, StatusTextsOfTheOutcomes)
+{
+    WriteFile(root / "report.txt", "upx: a.exe: NotPackableException\r\n");
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* status;
+        Lines pane;
+    } cases[] = {
+        {"only standard error", [] { ::setenv("FAKE_UPX_STDERR", "only on standard error", 1); },
+         " upxの出力を取得できませんでした。", {">upx a.exe", ""}},
+        {"error exit with a report",
+         [this] {
+             ::setenv("FAKE_UPX_STDOUT", (root / "report.txt").c_str(), 1);
+             ::setenv("FAKE_UPX_STDERR", "noise", 1);
+             ::setenv("FAKE_UPX_EXIT", "2", 1);
+         },
+         " ", {">upx a.exe", "", "upx: a.exe: NotPackableException"}},
+        {"missing packer", [this] { fs::remove(programDir / "upx"); },
+         " upxの起動に失敗しました。", {">upx a.exe", ""}},
+        {"packer not executable",
+         [this] {
+             fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
+             fs::permissions(programDir / "upx", fs::perms::owner_read | fs::perms::owner_write);
+         },
+         " upxの起動に失敗しました。", {">upx a.exe", ""}},
+    };
+    Show();
+    view.fileName = "a.exe";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* var : {"FAKE_UPX_STDOUT", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT"}) ::unsetenv(var);
+        c.arrange();
+        RunAndWait(&TKelpraMain::Compress1Click);
+        EXPECT_EQ(ShownStatusLine(), c.status);
+        EXPECT_EQ(PaneLines(), c.pane);
+        EXPECT_TRUE(view.commandMenuEnabled);
+        EXPECT_EQ(kelpra->FRunCount, 0);
+    }
+}
+
+TEST_F(RunTest, CapturesAtMostFourThousandBytes)
+{
+    Show();
+    for (size_t size : {4000u, 4001u, 100u * 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        ::setenv("FAKE_UPX_FLOOD", std::to_string(size).c_str(), 1);
+        RunAndWait(&TKelpraMain::Version1Click);
+        EXPECT_EQ(StatusLine(), " ");
+        ASSERT_EQ(PaneLines().size(), 3u);
+        EXPECT_EQ(PaneLines()[2], std::string(4000, 'x'));
+    }
+}
+
+TEST_F(RunTest, CutInsideALineAndACharacter)
+{
+    // 3998 bytes, a line break, then a three-byte character cut after its first byte.
+    std::string out = std::string(3997, 'a') + "\r\n" + "圧縮";
+    WriteFile(root / "out.txt", out);
+    ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
+    Show();
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(3997, 'a'), "\xe5"}));
+}
+
+TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)
+{
+    WriteFile(root / "out.txt", std::string("one\r\ntwo\nthree\rfour\n\rfive\0six\r\n", 32));
+    ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
+    Show();
+    kelpra->Version1Click();
+    ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
+    const int redrawsBefore = view.memoRedraws;
+    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
+    EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
+    EXPECT_EQ(view.memo, (Lines{">upx -V", "", "one", "two", "three", "four", "", "five"}));
+}
+
+TEST_F(RunTest, FieldTextReachesThePackerUnchanged)
+{
+    fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "work");
+    fs::current_path(root / "work");
+    Show();
+    view.fileName = "\"my file.exe\" 圧縮.exe -leading.exe ; touch hacked $(touch hacked2) `id` | cat > out";
+    view.position = 10;
+    RunAndWait(&TKelpraMain::Compress1Click);
+    EXPECT_EQ(ReadFile(record), (root / "work").string() +
+                                    "\n--best\nmy file.exe\n圧縮.exe\n-leading.exe\n;\ntouch\n"
+                                    "hacked\n$(touch\nhacked2)\n`id`\n|\ncat\n>\nout\n");
+    EXPECT_FALSE(fs::exists(root / "work" / "hacked"));
+    EXPECT_FALSE(fs::exists(root / "work" / "hacked2"));
+    EXPECT_FALSE(fs::exists(root / "work" / "out"));
+}
+
+TEST_F(RunTest, TestWithEmptyFieldExpandsStarDotStarInTheCurrentFolder)
+{
+    fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "work");
+    WriteFile(root / "work" / "b.EXE", "");
+    WriteFile(root / "work" / "a.exe", "");
+    WriteFile(root / "work" / "README", "");
+    fs::current_path(root / "work");
+    Show();
+    RunAndWait(&TKelpraMain::Test1Click);
+    EXPECT_EQ(PaneLines().front(), ">upx -t *.*");
+    EXPECT_EQ(ReadFile(record), (root / "work").string() + "\n-t\na.exe\nb.EXE\nREADME\n");
+}
+
+class OddProgramFolder : public CoreTest {
+protected:
+    void SetUp() override { SetUpProgram("圧縮 ツール"); }
+};
+
+TEST_F(OddProgramFolder, PackerBesideTheProgramStillRuns)
+{
+    Show();
+    RunAndWait(&TKelpraMain::Help1Click);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -h", "", "Ultimate Packer stand-in", "arguments: -h"}));
+}
+
+TEST_F(RunTest, RunEndsWhileAModalBoxIsOpen)
+{
+    ::setenv("FAKE_UPX_SLEEP", "0.2", 1);
+    Show();
+    kelpra->Version1Click();
+    // The About box's own loop serves the worker's calls until the run is over.
+    view.whileModal = [this] { ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; })); };
+    kelpra->About1Click();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].caption, "Kelpra");
+    EXPECT_EQ(view.boxes[0].text, "Kelpra Version 1.1 (C) 2026 Kelpra developers");
+    EXPECT_FALSE(view.boxes[0].error);
+    EXPECT_EQ(PaneLines().size(), 4u);
+    EXPECT_TRUE(view.commandMenuEnabled);
+}
+
+TEST_F(RunTest, DestroyedDuringARunTheWorkerLetsGo)
+{
+    ::setenv("FAKE_UPX_SLEEP", "0.3", 1);
+    Show();
+    kelpra->Version1Click();
+    ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
+    const int paints = view.statusPaints;
+    const int redraws = view.memoRedraws;
+    Destroy();  // the window goes while the packer still runs
+    // Let the packer end and the worker try to report; nothing may reach the window, and
+    // under AddressSanitizer any touch of the gone window would fail here.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    while (std::chrono::steady_clock::now() < end) queue.Pump(20);
+    EXPECT_EQ(view.statusPaints, paints);
+    EXPECT_EQ(view.memoRedraws, redraws);
+}
+
+}  // namespace
