@@ -7,8 +7,11 @@
 namespace rules {
 
 // Starts from fieldText in append mode, from nothing otherwise; each name follows after
-// one blank (unless the text is still empty) and is put in double quotes when it holds a
-// single-byte space. Nothing else is changed or escaped.
+// one blank (unless the text is still empty). A name that holds a single-byte space,
+// '*', '?' or '"' is put in double quotes, written so that the Windows command-line rules
+// (SplitCommandLine) read it back as that one name, never wildcard-expanded: a '"' becomes
+// \" and the backslashes right before a '"' or before the closing quote are doubled.
+// Other names, and the field's earlier text, are taken as they are.
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names);
 

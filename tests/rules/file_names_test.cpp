@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/command_line.h"
+
 namespace {
 
 TEST(JoinFileNames, JoiningRule)
@@ -21,13 +23,64 @@ TEST(JoinFileNames, JoiningRule)
          {"/d/a.exe", "/d/b c.exe", "/d/d.exe"}, "/d/a.exe \"/d/b c.exe\" /d/d.exe"},
         {"full-width space is no blank", "", false, {"/d/圧縮\u3000ツール"}, "/d/圧縮\u3000ツール"},
         {"tab is no blank", "", false, {"/d/a\tb"}, "/d/a\tb"},
-        {"quotes in a name are not escaped", "", false, {"/d/say \"hi\""}, "\"/d/say \"hi\"\""},
         {"leading hyphen kept", "", false, {"-o", "/d/-x"}, "-o /d/-x"},
         {"no names leaves replace mode empty", "keep", false, {}, ""},
         {"no names in append mode keeps the field", "keep", true, {}, "keep"},
+        {"the field's own text is never changed", "\"a b\" x?.exe", true, {"/d/c"},
+         "\"a b\" x?.exe /d/c"},
+        // Characters a name can hold here but not on Windows.
+        {"'*' quoted", "", false, {"/d/*.exe"}, "\"/d/*.exe\""},
+        {"'?' quoted", "", false, {"/d/x?.exe", "/d/x1.exe"}, "\"/d/x?.exe\" /d/x1.exe"},
+        {"a quote escaped", "", false, {"/d/say \"hi\""}, R"("/d/say \"hi\"")"},
+        {"a quote alone makes quoting", "", false, {"/d/a\"b"}, R"("/d/a\"b")"},
+        {"backslashes before a quote doubled", "", false, {R"(/d/a\\"b)"}, R"("/d/a\\\\\"b")"},
+        {"trailing backslashes inside quotes doubled", "", false, {R"(/d/my dir\\)"},
+         R"("/d/my dir\\\\")"},
+        {"other backslashes inside quotes kept", "", false, {R"(/d/a\b c\d)"}, R"("/d/a\b c\d")"},
+        {"backslashes without quoting kept", "", false, {R"(/d/a\b\)"}, R"(/d/a\b\)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rules::JoinFileNames(c.field, c.append, c.names), c.text) << c.name;
+}
+
+// The packer gets back exactly the joined names, one argument each, and a name holding a
+// wildcard character arrives quoted, which keeps it from being expanded.
+TEST(JoinFileNames, SplittingGivesTheNamesBack)
+{
+    const std::vector<std::string> names = {
+        "/d/plain.exe",
+        "/d/my app.exe",
+        "  blanks  around  ",
+        "/d/say \"hi\"",
+        "\"",
+        "\"\"",
+        "/d/a\"b c",
+        R"(/d/x\"y)",
+        R"(/d/x\\"y z)",
+        R"(/d/my dir\)",
+        R"(/d/my dir\\\)",
+        R"(C:\dir\a b.exe)",
+        R"(/d/no blank\)",
+        R"(\)",
+        "/d/*.exe",
+        "/d/x?.exe",
+        "*",
+        "/d/*\"?\\",
+        "/d/圧縮 ツール.exe",
+        "/d/圧縮\u3000ツール.exe",
+        "-o",
+        "-x y.exe",
+        "/d/a\xff\xfe b",
+    };
+    const std::vector<rules::CommandArgument> args =
+        rules::SplitCommandLine("\"prog\" " + rules::JoinFileNames("", false, names));
+    ASSERT_EQ(args.size(), names.size() + 1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(args[i + 1].text, names[i]);
+        if (names[i].find_first_of("*?") != std::string::npos) {
+            EXPECT_TRUE(args[i + 1].quoted) << names[i];
+        }
+    }
 }
 
 }  // namespace
