@@ -17,12 +17,14 @@ public:
     PackerProcess(const PackerProcess&) = delete;
     PackerProcess& operator=(const PackerProcess&) = delete;
     // Closes what is still open and reaps the child if it has ended; never kills it.
-    // A child still running goes on by itself (its output then meets a closed pipe) and
-    // stays unreaped after its end, since reaping it would mean waiting for it.
+    // A child still running goes on by itself (its writes to standard output then fail,
+    // as on Windows, rather than end it) and stays unreaped after its end, since reaping
+    // it would mean waiting for it.
     ~PackerProcess();
 
     // Starts the program named by the first token of commandLine, in the current
-    // directory and environment of this process. False when it cannot be started
+    // directory and environment of this process, with no signal blocked and SIGPIPE
+    // ignored, whatever this process does with them. False when it cannot be started
     // (missing, not executable, empty command line, no pipe); nothing is left open then.
     bool Start(const std::string& commandLine);
 

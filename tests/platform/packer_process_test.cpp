@@ -70,7 +70,8 @@ protected:
     {
         for (const char* name : {"FAKE_UPX_RECORD", "FAKE_UPX_STDOUT", "FAKE_UPX_STDERR",
                                  "FAKE_UPX_FLOOD", "FAKE_UPX_SLEEP", "FAKE_UPX_EXIT",
-                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"}) {
+                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE",
+                                 "FAKE_UPX_TRICKLE", "FAKE_UPX_END"}) {
             unsetenv(name);
         }
     }
@@ -250,6 +251,58 @@ TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsDesc
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(std::filesystem::exists(record));
+}
+
+void IgnoreSignal(int) {}
+
+// The window that reads the packer's output may go away during a run. The packer must
+// then see its writes fail, as on Windows, and not be ended by SIGPIPE, whatever this
+// process does with SIGPIPE itself; and this process's own handling stays as it was.
+TEST_F(PackerProcessTest, PackerOutlivesItsReaderWhateverWeDoWithSigpipe)
+{
+    const std::string end = scratch_.Path() + "/end.txt";
+    setenv("FAKE_UPX_TRICKLE", "3", 1);
+    setenv("FAKE_UPX_END", end.c_str(), 1);
+    const struct {
+        const char* what;
+        void (*handler)(int);
+        bool blocked;
+    } cases[] = {
+        {"default", SIG_DFL, false},
+        {"ignored", SIG_IGN, false},
+        {"caught", IgnoreSignal, false},
+        {"blocked", SIG_DFL, true},
+    };
+    struct sigaction saved {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &saved), 0);
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    for (const auto& c : cases) {
+        std::filesystem::remove(end);
+        struct sigaction ours {};
+        ours.sa_handler = c.handler;
+        ASSERT_EQ(sigaction(SIGPIPE, &ours, nullptr), 0);
+        if (c.blocked) pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+        {
+            PackerProcess process;
+            ASSERT_TRUE(process.Start(CommandLine(" a.exe"))) << c.what;
+        }  // the reader goes away while the packer writes
+        if (c.blocked) pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+        struct sigaction now {};
+        sigaction(SIGPIPE, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, c.handler) << c.what;
+
+        for (int i = 0; i < 200 && ReadLines(end).size() < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const std::vector<std::string> lines = ReadLines(end);
+        ASSERT_EQ(lines.size(), 2u) << c.what << ": the packer did not reach its end";
+        EXPECT_EQ(lines[0], "end") << c.what;
+        // At least one write met the missing reader, and the packer carried on.
+        EXPECT_GE(std::atoi(lines[1].c_str()), 1) << c.what;
+    }
+    sigaction(SIGPIPE, &saved, nullptr);
 }
 
 }  // namespace

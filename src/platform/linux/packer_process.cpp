@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,42 +37,58 @@ void CloseFd(int& fd)
     }
 }
 
-// Starts `program` with its standard output on `outFd`; the pid, or -1.
+// Starts args[0] with its standard output on `outFd`; the pid, or -1. No PATH search and
+// no retry through /bin/sh for a file that is not a program.
+//
+// The packer starts as from a terminal, whatever this process blocks or ignores, but
+// with SIGPIPE ignored: a packer whose reader has gone (the window closed during a run)
+// then sees its writes fail with EPIPE and carries on, as on Windows, instead of dying
+// halfway through a file. posix_spawn can only reset a signal to its default, so the
+// child is forked and sets up itself.
 pid_t Spawn(const std::vector<std::string>& args, int outFd)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
+    // The child sends the errno of a failed start through this; a successful exec
+    // closes it unwritten.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls here: other threads of the parent may have held
+        // locks at the fork.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigset_t none;
+        sigemptyset(&none);
+        int error = 0;
+        if (sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
+            sigprocmask(SIG_SETMASK, &none, nullptr) != 0 ||
+            (outFd == STDOUT_FILENO ? fcntl(outFd, F_SETFD, 0) : dup2(outFd, STDOUT_FILENO)) < 0) {
+            error = errno;
+        } else {
+            execve(argv[0], argv.data(), environ);
+            error = errno;
+        }
+        [[maybe_unused]] const ssize_t ignored = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
         return -1;
     }
-
-    // The packer starts as from a terminal, whatever this thread blocks or ignores.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-
-    pid_t pid = -1;
-    // posix_spawn, not posix_spawnp: no PATH search and no retry through /bin/sh for a
-    // file that is not a program.
-    const bool ready = posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO) == 0 &&
-                       posix_spawnattr_setsigmask(&attr, &none) == 0 &&
-                       posix_spawnattr_setsigdefault(&attr, &defaults) == 0 &&
-                       posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK |
-                                                           POSIX_SPAWN_SETSIGDEF) == 0;
-    if (ready && posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) != 0) {
-        pid = -1;
+    int error = 0;
+    ssize_t n;
+    do n = read(report[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == 0) return pid;
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return -1;
 }
 
 }  // namespace
