@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Kelpra needs, only those that are missing.
-# Usage: scripts/install-deps.sh [--tests]
+# Usage: scripts/install-deps.sh [--windows] [--tests]
+#   (none)             the Linux build
+#   --windows          the Windows build alone (cross compiler)
+#   --tests            both builds and everything their tests need
+#   --windows --tests  the Windows build and its tests under Wine
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool x11-utils openbox procps)
+windows=false tests=false
+for arg in "$@"; do
+  case "$arg" in
+    --windows) windows=true ;;
+    --tests) tests=true ;;
+    *) echo "usage: $0 [--windows] [--tests]" >&2; exit 2 ;;
+  esac
+done
+linux=true
+[[ $windows == true ]] && linux=false
+[[ $tests == true && $linux == true ]] && windows=true
+
+packages=(cmake ninja-build)
+if [[ $linux == true ]]; then
+  packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
+  [[ $tests == true ]] && packages+=(libgtest-dev)
 fi
+if [[ $windows == true ]]; then
+  # The posix thread model: GCC 12's win32 model has no std::thread.
+  packages+=(g++-mingw-w64-x86-64-posix)
+  # GoogleTest's source, built by the cross build; Wine with a Japanese locale and fonts.
+  [[ $tests == true ]] && packages+=(googletest wine wine64 locales fonts-ipafont-gothic)
+fi
+[[ $tests == true ]] && packages+=(xvfb xauth xdotool x11-utils openbox procps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
