@@ -57,6 +57,8 @@ e2e_init()
     local program=$1 fixtures=$2
     [[ -x "$program" ]] || fail "no program at $program"
     [[ -f "$fixtures/fake-upx" ]] || fail "no stand-in packer in $fixtures"
+    # Absolute, as the program runs in another folder and reads the leak suppressions.
+    fixtures=$(cd "$fixtures" && pwd)
     local tool
     for tool in Xvfb xdotool xwininfo xkbcomp ps; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests)"
