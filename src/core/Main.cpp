@@ -4,6 +4,7 @@
 #include "core/ui_gate.h"
 #include "platform/current_directory.h"
 #include "platform/ini_file.h"
+#include "platform/path_syntax.h"
 #include "platform/program_path.h"
 #include "rules/command.h"
 #include "rules/file_names.h"
@@ -59,7 +60,8 @@ bool TOpenDialog::Execute(core::TKelpraView& view)
     Files = std::move(chosen);
     Setup.FileName = Files.front();
     // The packer inherits this folder: relative names and "*.*" resolve there.
-    platform::ChangeCurrentDirectory(rules::ExtractFilePath(Setup.FileName));
+    platform::ChangeCurrentDirectory(
+        rules::ExtractFilePath(Setup.FileName, platform::NativePathSyntax()));
     return true;
 }
 
@@ -86,7 +88,8 @@ void TKelpraMain::FormCreate() { FRunCount = 0; }
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
-    FView.MessageBox(std::string(error.what()) + ".", rules::ApplicationTitle(ProgramFileName()),
+    FView.MessageBox(std::string(error.what()) + ".",
+                     rules::ApplicationTitle(ProgramFileName(), platform::NativePathSyntax()),
                      true);
 }
 
@@ -114,7 +117,7 @@ void TKelpraMain::Version1Click() { DoCommand("-V"); }
 
 std::string TKelpraMain::ProgramDirectory() const
 {
-    return rules::ExtractFilePath(ProgramFileName());
+    return rules::ExtractFilePath(ProgramFileName(), platform::NativePathSyntax());
 }
 
 void TKelpraMain::DoCommand(const std::string& Option)
@@ -237,7 +240,8 @@ void TKelpraMain::SetBound(int rules::WindowBounds::*bound, int value)
 
 void TKelpraMain::LoadSettings()
 {
-    platform::TIniFile ini(rules::SettingsPathFor(ProgramFileName()));
+    platform::TIniFile ini(
+        rules::SettingsPathFor(ProgramFileName(), platform::NativePathSyntax()));
     using B = rules::WindowBounds;
     SetBound(&B::left, ini.ReadInteger(kSection, "Left", FView.Bounds().left));
     SetBound(&B::top, ini.ReadInteger(kSection, "Top", FView.Bounds().top));
@@ -248,7 +252,8 @@ void TKelpraMain::LoadSettings()
 
 void TKelpraMain::SaveSettings()
 {
-    platform::TIniFile ini(rules::SettingsPathFor(ProgramFileName()));
+    platform::TIniFile ini(
+        rules::SettingsPathFor(ProgramFileName(), platform::NativePathSyntax()));
     const rules::WindowBounds bounds = FView.Bounds();
     ini.WriteInteger(kSection, "Left", bounds.left);
     ini.WriteInteger(kSection, "Top", bounds.top);

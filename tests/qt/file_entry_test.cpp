@@ -23,10 +23,6 @@ protected:
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
     }
-    void Choose(std::vector<std::string> files)
-    {
-        dialogChoice = std::make_unique<std::vector<std::string>>(std::move(files));
-    }
     std::string Field() const { return window->EditFileName1->text().toStdString(); }
 };
 
@@ -53,7 +49,7 @@ TEST_F(FileEntryTest, DropOnTheFieldOrThePaneIsTheWindowsDrop)
 TEST_F(FileEntryTest, DropAppendsInAppendMode)
 {
     Show();
-    window->FEditFileNameAdd = true;
+    Kelpra().FEditFileNameAdd = true;
     window->EditFileName1->setText("old.exe ");
     Drop({QUrl::fromLocalFile("/tmp/my app.exe")});
     EXPECT_EQ(Field(), "old.exe  \"/tmp/my app.exe\"");
@@ -77,61 +73,22 @@ TEST_F(FileEntryTest, DropSetsTheFieldOnce)
     EXPECT_EQ(Field(), "/a /b /c");
 }
 
-TEST_F(FileEntryTest, BrowseJoinsChosenNamesAndMovesTheCurrentFolder)
-{
-    fs::create_directories(root / "bin dir");
-    Show();
-    window->EditFileName1->setText("old");
-    std::string dir = (root / "bin dir").string();
-    Choose({dir + "/a.exe", dir + "/b c.exe", dir + "/d.exe"});
-    window->ButtonBrowseClick();
-    EXPECT_EQ(Field(), "\"" + dir + "/a.exe\" \"" + dir + "/b c.exe\" \"" + dir + "/d.exe\"");
-    EXPECT_EQ(fs::current_path(), root / "bin dir");
-    // The next opening starts on the first file of this choice.
-    dialogChoice.reset();
-    window->ButtonBrowseClick();
-    EXPECT_EQ(dialogFileNames.back(), dir + "/a.exe");
-}
-
-TEST_F(FileEntryTest, BrowseAppendsInAppendMode)
+TEST_F(FileEntryTest, ALineBreakInTheFieldBecomesOneBlank)
 {
     Show();
-    window->FEditFileNameAdd = true;
-    window->EditFileName1->setText("old.exe");
-    Choose({(root / "n.exe").string()});
-    window->ButtonBrowseClick();
-    EXPECT_EQ(Field(), "old.exe " + (root / "n.exe").string());
-}
-
-TEST_F(FileEntryTest, CancelledDialogChangesNothing)
-{
-    Show();
-    window->EditFileName1->setText("keep");
-    fs::path before = fs::current_path();
-    window->ButtonBrowseClick();
-    EXPECT_EQ(Field(), "keep");
-    EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(dialogFileNames.front(), "");  // no preset file of its own
-}
-
-TEST_F(FileEntryTest, ChoiceTooLongForTheDialogActsAsCancel)
-{
-    Show();
-    window->EditFileName1->setText("keep");
-    std::vector<std::string> many(700, "/tmp/" + std::string(100, 'n'));
-    Choose(many);
-    window->ButtonBrowseClick();
-    EXPECT_EQ(Field(), "keep");
-}
-
-TEST_F(FileEntryTest, HandlersWorkDuringARun)
-{
-    ::setenv("FAKE_UPX_SLEEP", "0.5", 1);
-    Show();
-    window->Version1Click();
-    Drop({QUrl::fromLocalFile("/tmp/during.exe")});
-    EXPECT_EQ(window->FRunCount, 1);
-    EXPECT_EQ(Field(), "/tmp/during.exe");
+    // As a paste would bring them: what the field holds is what it shows.
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.exe\nb.exe", "a.exe b.exe"},
+        {"a.exe\r\nb.exe", "a.exe b.exe"},
+        {"a.exe\rb.exe\n", "a.exe b.exe "},
+        {"\"my file.exe\"\n\n", "\"my file.exe\"  "},
+    };
+    for (auto [pasted, held] : cases) {
+        window->EditFileName1->clear();
+        window->EditFileName1->insert(QString::fromUtf8(pasted));
+        EXPECT_EQ(Field(), held);
+        EXPECT_EQ(Kelpra().MemoLines.Count(), 0);
+    }
 }
 
 }  // namespace

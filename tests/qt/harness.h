@@ -1,5 +1,5 @@
 #pragma once
-// A headless window with the desktop replaced: the program file lives in a temporary
+// A headless Qt window with the desktop replaced: the program file lives in a temporary
 // folder of the test's own, the packer there is the stand-in script, and beeps, message
 // boxes, the open dialog and the Shift key are recorded or scripted.
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Main.h"
+#include "qt/KelpraWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -74,18 +74,17 @@ protected:
                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"})
             ::unsetenv(var);
 
-        KelpraHooks.ProgramFileName = [this] { return programFile.string(); };
-        KelpraHooks.MessageBeep = [this] { ++beeps; };
-        KelpraHooks.MessageBox = [this](QWidget*, const QString& text, const QString& caption,
-                                        bool error) { boxes.push_back({text, caption, error}); };
-        KelpraHooks.OpenFiles = [this](QWidget*, const TOpenDialog& dialog,
-                                       std::vector<std::string>& files) {
-            dialogFileNames.push_back(dialog.FileName);
+        DesktopHooks.MessageBeep = [this] { ++beeps; };
+        DesktopHooks.MessageBox = [this](QWidget*, const QString& text, const QString& caption,
+                                         bool error) { boxes.push_back({text, caption, error}); };
+        DesktopHooks.OpenFiles = [this](QWidget*, const core::TOpenDialogSetup& setup,
+                                        std::vector<std::string>& files) {
+            dialogFileNames.push_back(setup.FileName);
             if (!dialogChoice) return false;
             files = *dialogChoice;
             return true;
         };
-        KelpraHooks.ShiftHeld = [this] { return shiftHeld; };
+        DesktopHooks.ShiftHeld = [this] { return shiftHeld; };
     }
 
     void SetUp() override { SetUpProgram(); }
@@ -93,18 +92,18 @@ protected:
     void TearDown() override
     {
         if (window) {
-            WaitUntil([this] { return window->FRunCount == 0; });
+            WaitUntil([this] { return Kelpra().FRunCount == 0; });
             window.reset();
         }
-        KelpraHooks = TKelpraHooks();
+        DesktopHooks = TDesktopHooks();
         fs::current_path(savedDir);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 
-    TKelpraMain& Show()
+    TKelpraWindow& Show()
     {
-        window = std::make_unique<TKelpraMain>();
+        window = std::make_unique<TKelpraWindow>([this] { return programFile.string(); });
         window->show();
         QApplication::processEvents();
         return *window;
@@ -113,16 +112,17 @@ protected:
     // Runs a command and waits for its completion.
     void RunAndWait(void (TKelpraMain::*handler)())
     {
-        (window.get()->*handler)();
-        ASSERT_TRUE(WaitUntil([this] { return window->FRunCount == 0; })) << "the run never ended";
+        (Kelpra().*handler)();
+        ASSERT_TRUE(WaitUntil([this] { return Kelpra().FRunCount == 0; })) << "the run never ended";
     }
 
-    std::vector<std::string> PaneLines() const { return window->Memo1->Lines.Strings(); }
+    TKelpraMain& Kelpra() const { return window->Kelpra(); }
+    std::vector<std::string> PaneLines() const { return Kelpra().MemoLines.Strings(); }
     std::string StatusLine() const { return window->StatusBar1->Panels[0].Text; }
     bool CommandMenuEnabled() const { return window->Command1->menuAction()->isEnabled(); }
 
     fs::path root, programDir, programFile, savedDir;
-    std::unique_ptr<TKelpraMain> window;
+    std::unique_ptr<TKelpraWindow> window;
     int beeps = 0;
     std::vector<MessageBoxCall> boxes;
     std::unique_ptr<std::vector<std::string>> dialogChoice;  // null: the user cancels

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        KelpraHooks.OpenFiles = TKelpraHooks().OpenFiles;  // the real dialog
+        DesktopHooks.OpenFiles = TDesktopHooks().OpenFiles;  // the real dialog
         folder = root / "実行 files";
         fs::create_directories(folder / "sub");
         for (const char* name : {"A.EXE", "b.Exe", "c.dll", "tool", "d.txt"}) WriteFile(folder / name, "");
@@ -63,14 +63,14 @@ TEST_F(OpenDialogTest, OffersExecutablesFirstAndMovesTheCurrentFolder)
         dialog.selectNameFilter(dialog.nameFilters().value(1));
         all = Listed(dialog, 6);
     });
-    window->ButtonBrowseClick();
+    Kelpra().ButtonBrowseClick();
     WhenDialogShows([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         executables = Listed(dialog, 4);
         dialog.selectFile("A.EXE");
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
-    window->ButtonBrowseClick();
+    Kelpra().ButtonBrowseClick();
     EXPECT_EQ(filters, (QStringList{"実行可能ファイル (*.EXE *.DLL)", "すべてのファイル (*)"}));
     // Matched without regard to case; folders are always listed.
     EXPECT_EQ(executables, (QStringList{"A.EXE", "b.Exe", "c.dll", "sub"}));
@@ -86,7 +86,7 @@ TEST_F(OpenDialogTest, OpensOnThePreviousChoiceAndCancelKeepsEverything)
         dialog.selectFile(QString::fromStdString((folder / "c.dll").string()));
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
-    window->ButtonBrowseClick();
+    Kelpra().ButtonBrowseClick();
     ASSERT_EQ(window->EditFileName1->text().toStdString(), "\"" + (folder / "c.dll").string() + "\"");
 
     fs::current_path(root);
@@ -96,7 +96,7 @@ TEST_F(OpenDialogTest, OpensOnThePreviousChoiceAndCancelKeepsEverything)
         dialog.reject();
     });
     window->EditFileName1->setText("typed");
-    window->ButtonBrowseClick();
+    Kelpra().ButtonBrowseClick();
     EXPECT_EQ(preset, QStringList{QString::fromStdString((folder / "c.dll").string())});
     EXPECT_EQ(window->EditFileName1->text(), "typed");
     EXPECT_EQ(fs::current_path(), root);

@@ -18,7 +18,8 @@ TEST_F(StartTest, InitialState)
     EXPECT_EQ(w.StatusBar1->Panels.size(), 2u);
     EXPECT_EQ(w.StatusBar1->Panels[0].Text, "");  // not even the blank
     EXPECT_EQ(w.StatusBar1->Panels[1].Text, "");
-    EXPECT_EQ(w.Memo1->Lines.Count(), 0);
+    EXPECT_EQ(w.Memo1->toPlainText(), "");
+    EXPECT_EQ(w.Kelpra().MemoLines.Count(), 0);
     EXPECT_TRUE(w.Memo1->isReadOnly());
     EXPECT_EQ(w.EditFileName1->text(), "");
     EXPECT_EQ(w.TrackBar1->value(), 7);
@@ -27,8 +28,8 @@ TEST_F(StartTest, InitialState)
     EXPECT_EQ(w.TrackBar1->singleStep(), 1);
     EXPECT_EQ(w.TrackBar1->pageStep(), 2);
     EXPECT_EQ(w.TrackBar1->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(w.FRunCount, 0);
-    EXPECT_FALSE(w.FEditFileNameAdd);
+    EXPECT_EQ(w.Kelpra().FRunCount, 0);
+    EXPECT_FALSE(w.Kelpra().FEditFileNameAdd);
     for (QAction* a : {w.Exit1, w.Compress1, w.Decompress1, w.Test1, w.List1, w.License1,
                        w.Help1, w.Version1, w.About1, w.File1->menuAction(),
                        w.Command1->menuAction(), w.Help2->menuAction()}) {
@@ -115,17 +116,17 @@ TEST_F(StartTest, FontsArePixelSizedJapaneseFaces)
 TEST_F(StartTest, ShowStatusPutsOneBlankInFront)
 {
     auto& w = Show();
-    w.ShowStatus(0, "");
+    w.Kelpra().ShowStatus(0, "");
     EXPECT_EQ(StatusLine(), " ");
-    w.ShowStatus(0, "abc");
-    EXPECT_EQ(StatusLine(), " abc");
+    w.Kelpra().ShowStatus(0, "圧縮");
+    EXPECT_EQ(StatusLine(), " 圧縮");
     EXPECT_EQ(w.StatusBar1->Panels[1].Text, "");
 }
 
 TEST_F(StartTest, AboutBox)
 {
     auto& w = Show();
-    w.About1Click();
+    w.About1->trigger();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith("Kelpra Version 1.1 "));
     EXPECT_EQ(boxes[0].caption, "Kelpra");
@@ -135,7 +136,7 @@ TEST_F(StartTest, AboutBox)
 TEST_F(StartTest, ExitClosesTheWindow)
 {
     auto& w = Show();
-    w.Exit1Click();
+    w.Exit1->trigger();
     EXPECT_FALSE(w.isVisible());
 }
 

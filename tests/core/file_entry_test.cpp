@@ -1,0 +1,101 @@
+// File names chosen in the open dialog or dropped on the window, joined into the field.
+
+#include "harness.h"
+
+namespace {
+
+class FileEntryTest : public CoreTest {};
+
+TEST_F(FileEntryTest, DropReplacesOrAppends)
+{
+    const struct {
+        bool append;
+        const char* before;
+        Lines dropped;
+        const char* after;
+    } cases[] = {
+        {false, "old.exe", {"/d/a.exe"}, "/d/a.exe"},
+        {false, "old.exe", {"/d/my file.exe", "/d/b.exe", "/d/folder"}, "\"/d/my file.exe\" /d/b.exe /d/folder"},
+        {true, "old.exe", {"/d/my file.exe"}, "old.exe \"/d/my file.exe\""},
+        {true, "", {"/d/a.exe"}, "/d/a.exe"},
+        {true, "old.exe ", {"/d/a.exe"}, "old.exe  /d/a.exe"},
+        {false, "", {"/d/全角　空白.exe"}, "/d/全角　空白.exe"},
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        kelpra->FEditFileNameAdd = c.append;
+        view.fileName = c.before;
+        view.fileNameSets = 0;
+        kelpra->WMDropFiles(c.dropped);
+        EXPECT_EQ(view.fileName, c.after);
+        EXPECT_EQ(view.fileNameSets, 1);  // set once, not once per name
+    }
+}
+
+TEST_F(FileEntryTest, EmptyDropChangesNothing)
+{
+    Show();
+    view.fileName = "keep";
+    kelpra->WMDropFiles({});
+    EXPECT_EQ(view.fileName, "keep");
+    EXPECT_EQ(view.fileNameSets, 0);
+}
+
+TEST_F(FileEntryTest, BrowseJoinsChosenNamesAndMovesTheCurrentFolder)
+{
+    fs::create_directories(root / "chosen dir");
+    Show();
+    view.fileName = "old.exe";
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / "chosen dir" / "a.exe").string(),
+                                                      (root / "chosen dir" / "b.dll").string()});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "\"" + (root / "chosen dir" / "a.exe").string() + "\" \"" +
+                                 (root / "chosen dir" / "b.dll").string() + "\"");
+    EXPECT_EQ(fs::current_path(), root / "chosen dir");
+    // The dialog offers executables first, and opens on the first file of the last choice.
+    ASSERT_EQ(view.dialogs.size(), 1u);
+    ASSERT_FALSE(view.dialogs[0].Filter.empty());
+    EXPECT_EQ(view.dialogs[0].Filter[0].Name, "実行可能ファイル");
+    EXPECT_EQ(view.dialogs[0].Filter[0].Patterns, (Lines{"*.EXE", "*.DLL"}));
+    EXPECT_EQ(view.dialogs[0].FileName, "");
+    kelpra->FEditFileNameAdd = true;
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / "c.exe").string()});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.dialogFileNames.back(), (root / "chosen dir" / "a.exe").string());
+    EXPECT_EQ(view.fileName.substr(view.fileName.size() - (root / "c.exe").string().size() - 1),
+              " " + (root / "c.exe").string());
+}
+
+TEST_F(FileEntryTest, CancelOrAChoiceTooLongChangesNothing)
+{
+    Show();
+    const fs::path before = fs::current_path();
+    view.fileName = "keep";
+    view.dialogChoice.reset();
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "keep");
+    // 65519 characters hold the names with a terminator each and one more at the end.
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / std::string(200, 'x')).string()});
+    while (view.dialogChoice->size() * (view.dialogChoice->front().size() + 1) < 65519)
+        view.dialogChoice->push_back(view.dialogChoice->front());
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "keep");
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(view.dialogFileNames.back(), "");  // no choice was taken
+}
+
+TEST_F(FileEntryTest, HandlersWorkDuringARun)
+{
+    ::setenv("FAKE_UPX_SLEEP", "0.5", 1);
+    Show();
+    kelpra->Version1Click();
+    EXPECT_EQ(kelpra->FRunCount, 1);
+    kelpra->WMDropFiles({"/d/a.exe"});
+    EXPECT_EQ(view.fileName, "/d/a.exe");
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / "b.exe").string()});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, (root / "b.exe").string());
+}
+
+}  // namespace

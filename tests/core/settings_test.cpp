@@ -1,0 +1,169 @@
+// The window's bounds and append mode in the settings file beside the program.
+
+#include "harness.h"
+
+namespace {
+
+class SettingsTest : public CoreTest {
+protected:
+    fs::path Ini() const { return programDir / "kelpra.INI"; }
+};
+
+TEST_F(SettingsTest, NoFileKeepsTheDesignAndWritesAllKeysOnExit)
+{
+    Show();
+    EXPECT_EQ(view.bounds, (rules::WindowBounds{245, 131, 536, 370}));
+    EXPECT_FALSE(kelpra->FEditFileNameAdd);
+    EXPECT_FALSE(fs::exists(Ini()));  // reading never creates it
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=245\nTop=131\nHeight=370\nWidth=536\nEditFileNameAdd=0\n");
+}
+
+TEST_F(SettingsTest, BoundsAreAppliedOneByOneInTheirOrder)
+{
+    WriteFile(Ini(), "[main]\nleft=0x20\nTOP=-10\nHeight=500\nwidth=$2BC\nEditFileNameAdd=2\n");
+    Show();
+    EXPECT_EQ(view.boundsSet, (std::vector<rules::WindowBounds>{{32, 131, 536, 370},
+                                                                {32, -10, 536, 370},
+                                                                {32, -10, 536, 500},
+                                                                {32, -10, 700, 500}}));
+    EXPECT_TRUE(kelpra->FEditFileNameAdd);
+    Destroy();
+    // Names keep their spelling; append mode is written back as 1.
+    EXPECT_EQ(ReadFile(Ini()), "[main]\nleft=32\nTOP=-10\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
+}
+
+TEST_F(SettingsTest, ValuesFallBackKeyByKey)
+{
+    const struct {
+        const char* file;
+        rules::WindowBounds bounds;
+        bool append;
+    } cases[] = {
+        // Blanks around a value go with the file's syntax; a quoted one keeps its blank.
+        {"[Main]\nLeft=12abc\nTop=\nHeight=\"400 \"\nWidth=600\nEditFileNameAdd=true\n",
+         {245, 131, 600, 370}, false},
+        {"[MAIN]\nLEFT=$20\nEditFileNameAdd=-1\n", {32, 131, 536, 370}, true},
+        {"[Other]\nLeft=1\n", {245, 131, 536, 370}, false},
+        {"[Main]\nLeft=-0x20\nTop=2147483648\nHeight=0xFFFFFFFF0\nWidth=+700\n",
+         {245, 131, 700, 370}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(Ini(), c.file);
+        view.bounds = {245, 131, 536, 370};
+        Show();
+        EXPECT_EQ(view.bounds, c.bounds);
+        EXPECT_EQ(kelpra->FEditFileNameAdd, c.append);
+        kelpra.reset();
+    }
+}
+
+TEST_F(SettingsTest, SizesTheSystemCannotShowAreFitted)
+{
+    // The least the platform can show is 10 × 40, the most 1290 × 830 (fake view).
+    const struct {
+        const char* values;
+        rules::WindowBounds bounds;
+    } cases[] = {
+        {"Left=5\nTop=6\nHeight=0\nWidth=1\n", {5, 6, 10, 40}},
+        {"Left=-5\nTop=-6\nHeight=-5\nWidth=-2147483648\n", {-5, -6, 10, 40}},
+        {"Height=999999\nWidth=2000\n", {245, 131, 1290, 830}},
+        {"Height=40\nWidth=10\n", {245, 131, 10, 40}},
+        {"Height=830\nWidth=1290\n", {245, 131, 1290, 830}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        WriteFile(Ini(), std::string("[Main]\n") + c.values);
+        view.bounds = {245, 131, 536, 370};
+        Show();
+        EXPECT_EQ(view.bounds, c.bounds);
+        Destroy();
+        // What is saved is what could be shown, so the next start is the same.
+        EXPECT_NE(ReadFile(Ini()).find("Height=" + std::to_string(c.bounds.height) + "\nWidth=" +
+                                       std::to_string(c.bounds.width) + "\n"),
+                  std::string::npos)
+            << ReadFile(Ini());
+    }
+}
+
+TEST_F(SettingsTest, OtherContentSurvivesASave)
+{
+    const std::string before =
+        "; written by hand\r\n[Other]\r\nLeft=1\r\n\r\n[Main]\r\nLeft=300\r\nExtra=keep me\r\n"
+        "[Tail]\r\nx=y\r\n";
+    WriteFile(Ini(), before);
+    Show();
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()),
+              "; written by hand\r\n[Other]\r\nLeft=1\r\n\r\n[Main]\r\nLeft=300\r\nExtra=keep me\r\n"
+              "Top=131\r\nHeight=370\r\nWidth=536\r\nEditFileNameAdd=0\r\n[Tail]\r\nx=y\r\n");
+}
+
+TEST_F(SettingsTest, GarbledFileGivesDefaultsAndLosesNothing)
+{
+    std::string garbage("\x00\xff\xfe[Main\x00]\nLeft\x00=1\n\x89PNG\r\n\x1a\n", 21);
+    garbage += std::string(200000, 'z') + "\n[Main\n=\n==\n";
+    WriteFile(Ini(), garbage);
+    Show();
+    EXPECT_EQ(view.bounds, (rules::WindowBounds{245, 131, 536, 370}));
+    Destroy();
+    std::string after = ReadFile(Ini());
+    ASSERT_GE(after.size(), garbage.size());
+    EXPECT_EQ(after.substr(0, garbage.size()), garbage);
+    EXPECT_EQ(after.substr(garbage.size()), "[Main]\nLeft=245\nTop=131\nHeight=370\nWidth=536\nEditFileNameAdd=0\n");
+}
+
+TEST_F(SettingsTest, ShiftCloseSavesAndStaysOpen)
+{
+    Show();
+    view.bounds = {400, 300, 600, 400};
+    view.shiftHeld = true;
+    kelpra->Exit1Click();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=400\nTop=300\nHeight=400\nWidth=600\nEditFileNameAdd=0\n");
+    // A plain close afterwards closes and writes again.
+    view.shiftHeld = false;
+    view.bounds = {410, 310, 600, 400};
+    kelpra->Exit1Click();
+    EXPECT_TRUE(closed);
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=410\nTop=310\nHeight=400\nWidth=600\nEditFileNameAdd=0\n");
+    EXPECT_TRUE(view.boxes.empty());
+}
+
+TEST_F(SettingsTest, ProgramUnderAnotherNameFollowsItsOwnName)
+{
+    WriteFile(Ini(), "[Main]\nLeft=10\n");
+    programFile = programDir / "packer-gui.bin";
+    Show();
+    EXPECT_EQ(view.bounds.left, 245);
+    Destroy();
+    EXPECT_TRUE(fs::exists(programDir / "packer-gui.INI"));
+    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n");
+}
+
+TEST_F(SettingsTest, UnwritableFileShowsOneErrorBox)
+{
+    const std::string before = "[Main]\nLeft=20\n";
+    WriteFile(Ini(), before);
+    fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Show();
+    // On a Shift-close the window stays open, with the box.
+    view.shiftHeld = true;
+    kelpra->Exit1Click();
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    // At the end, one box, and the old file as it was.
+    Destroy();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    for (const auto& box : view.boxes) {
+        EXPECT_EQ(box.text, Ini().string() + " に書き込めません.");
+        EXPECT_EQ(box.caption, "kelpra");
+        EXPECT_TRUE(box.error);
+    }
+    EXPECT_EQ(ReadFile(Ini()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(programDir), fs::directory_iterator()), 2);  // kelpra.INI, upx, nothing left over
+}
+
+}  // namespace
