@@ -21,7 +21,8 @@ linux=true
 packages=(cmake ninja-build)
 if [[ $linux == true ]]; then
   packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
-  [[ $tests == true ]] && packages+=(libgtest-dev)
+  # clang with libFuzzer's runtime for the fuzz targets.
+  [[ $tests == true ]] && packages+=(libgtest-dev clang-14 libclang-rt-14-dev)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.

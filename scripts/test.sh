@@ -7,4 +7,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON -DKELPRA_SANITIZE=ON >/dev/null
 cmake --build build-tests
-cd build-tests && ctest --output-on-failure "$@"
+(cd build-tests && ctest --output-on-failure "$@")
+scripts/test-fuzz.sh
