@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
+    // Ties the window to the installed menu entry, whose icon Wayland shells show.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelpra"));
     // The window is the application's only one; it ends the program when it closes.
     auto* window = new TKelpraWindow;
     window->show();
