@@ -2,9 +2,10 @@
 
 namespace rules {
 
-std::string SettingsPathFor(const std::string& programFile)
+std::string SettingsPathFor(const std::string& programFile, const PathSyntax& syntax)
 {
-    const size_t last = programFile.find_last_of("./");
+    const std::string dotOrSeparator = "." + std::string(syntax.separators);
+    const std::size_t last = FindLastOf(programFile, dotOrSeparator, syntax);
     std::string path = (last != std::string::npos && programFile[last] == '.')
                            ? programFile.substr(0, last)
                            : programFile;

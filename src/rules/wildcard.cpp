@@ -89,7 +89,7 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names)
 
 PatternParts SplitPattern(const std::string& pattern)
 {
-    std::string folder = ExtractFilePath(pattern);
+    std::string folder = ExtractFilePath(pattern, kPosixPathSyntax);
     return {folder, pattern.substr(folder.size())};
 }
 

@@ -77,7 +77,8 @@ std::optional<std::string> WriteTarget(std::string path)
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
         if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
         std::string link(buf, static_cast<size_t>(n));
-        path = link.front() == '/' ? link : rules::ExtractFilePath(path) + link;
+        path = link.front() == '/' ? link
+                                   : rules::ExtractFilePath(path, rules::kPosixPathSyntax) + link;
     }
     return std::nullopt;
 }
@@ -87,7 +88,7 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& tempPath)
 {
     std::random_device seed;
     std::mt19937 gen(seed());
-    const std::string dir = rules::ExtractFilePath(target);
+    const std::string dir = rules::ExtractFilePath(target, rules::kPosixPathSyntax);
     const std::string base = target.substr(dir.size());
     for (int tries = 0; tries < 100; ++tries) {
         tempPath = dir + "." + base + "." + std::to_string(gen() % 1000000000u) + ".tmp";
@@ -146,7 +147,7 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
         ::unlink(temp.c_str());
         return false;
     }
-    const std::string folder = rules::ExtractFilePath(*target);
+    const std::string folder = rules::ExtractFilePath(*target, rules::kPosixPathSyntax);
     Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
