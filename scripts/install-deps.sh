@@ -26,7 +26,8 @@ if [[ $linux == true ]]; then
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.
-  packages+=(g++-mingw-w64-x86-64-posix)
+  # icoutils: the program icon is made with icotool.
+  packages+=(g++-mingw-w64-x86-64-posix icoutils)
   # GoogleTest's source, built by the cross build; Wine with a Japanese locale and fonts.
   [[ $tests == true ]] && packages+=(googletest wine wine64 locales fonts-ipafont-gothic)
 fi

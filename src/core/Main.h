@@ -102,11 +102,13 @@ public:
     void LoadSettings();
     void SaveSettings();
 
+    // The general error report: a box with the error's text and a full stop. A front-end
+    // sends here what an event handler let through.
+    void ShowException(const std::exception& error);
+
 private:
     void AddOutputLines(const std::string& Text);
     void SetCommandMenuEnabled(bool Enabled);
-    // The general error report: a box with the error's text and a full stop.
-    void ShowException(const std::exception& error);
     std::string ProgramDirectory() const;
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);

@@ -1,0 +1,81 @@
+#pragma once
+// The Win32 front-end of the main window: the native controls, named as in the window's
+// description. Every event goes to the window's behaviour (core/Main.h), which reaches
+// these controls back through TKelpraView.
+//
+// Texts: the core holds bytes in the ANSI code page; the controls are given and read
+// UTF-16 through the wide calls, converted here. The program's own texts in the core are
+// compiled in code page KELPRA_TEXT_CODEPAGE, so the status line, which shows nothing
+// else, reads right whatever the system's ANSI code page is.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The view's own MessageBox; the system's is called by its wide name.
+#undef MessageBox
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/KelpraView.h"
+#include "core/Main.h"
+
+class TKelpraWindow : public core::TKelpraView {
+public:
+    explicit TKelpraWindow(HINSTANCE instance);
+    ~TKelpraWindow() override;
+    TKelpraWindow(const TKelpraWindow&) = delete;
+    TKelpraWindow& operator=(const TKelpraWindow&) = delete;
+
+    // Shows the window, runs the message loop until the window closes, then takes the
+    // window down; the process's exit code.
+    int Run(int showCommand);
+
+    HWND Handle = nullptr;
+    HWND StatusBar1 = nullptr;
+    HWND Memo1 = nullptr;
+    HMENU MainMenu1 = nullptr;
+    HWND EditFileName1 = nullptr;
+    HWND ButtonBrowse = nullptr;
+    HWND TrackBar1 = nullptr;
+    HWND Label1 = nullptr, Label2 = nullptr, Label3 = nullptr, Label4 = nullptr,
+         Label5 = nullptr, Label6 = nullptr, Label7 = nullptr, Label8 = nullptr;
+
+    // TKelpraView
+    std::string FileNameText() override;
+    void SetFileNameText(const std::string& text) override;
+    int TrackBarPosition() override;
+    void ShowMemoLines(const std::vector<std::string>& lines) override;
+    void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override;
+    int StatusBarWidth() override;
+    void SetCommandMenuEnabled(bool enabled) override;
+    rules::PanelLayoutInput MeasurePanel() override;
+    void ApplyPanelLayout(const rules::PanelLayout& layout) override;
+    rules::WindowBounds Bounds() override;
+    void SetBounds(const rules::WindowBounds& bounds) override;
+    rules::WindowSizeLimits SizeLimits() override;
+    void MessageBeep() override;
+    void MessageBox(const std::string& text, const std::string& caption, bool error) override;
+    bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+                           std::vector<std::string>& files) override;
+    bool ShiftHeld() override;
+    void Close() override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    HWND MakeLabel(int number, const wchar_t* caption, int left, int top, bool centred);
+    void Command(unsigned id);
+    void ClientResized();
+    void DropFiles(HDROP drop);
+
+    HINSTANCE FInstance;
+    HFONT FFont = nullptr;      // the window's font
+    HFONT FMemoFont = nullptr;  // the output pane's fixed-pitch font
+    HWND FFocus = nullptr;      // the control that had the focus when the window was left
+    int FClientWidth = -1;      // the width the layout was last applied for
+    std::unique_ptr<TKelpraMain> FKelpra;
+};
