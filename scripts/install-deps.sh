@@ -23,6 +23,9 @@ if [[ $linux == true ]]; then
   packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
   # clang with libFuzzer's runtime for the fuzz targets.
   [[ $tests == true ]] && packages+=(libgtest-dev clang-14 libclang-rt-14-dev)
+  # The install tests: the menu entry's and the AppStream data's validators, GLib's
+  # launcher (gio) that starts the menu entry, ImageMagick for the README's screenshot.
+  [[ $tests == true ]] && packages+=(desktop-file-utils appstream libglib2.0-bin imagemagick)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.
