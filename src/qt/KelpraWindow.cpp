@@ -1,5 +1,7 @@
 #include "qt/KelpraWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -92,8 +94,33 @@ TDesktopHooks::TDesktopHooks()
 
 // --- status bar --------------------------------------------------------------------------
 
+namespace {
+
+// The status line is painted, not held by a child label: assistive technology reads it
+// as the status bar's value.
+class TStatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit TStatusBarAccessible(TStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const auto& panels = static_cast<TStatusBar*>(widget())->Panels;
+        if (t == QAccessible::Value) return panels.empty() ? QString() : Q(panels[0].Text);
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
+{
+    auto* bar = dynamic_cast<TStatusBar*>(object);
+    return bar ? new TStatusBarAccessible(bar) : nullptr;
+}
+
+}  // namespace
+
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent), Panels(2), grip_(new QSizeGrip(this))
 {
+    static const bool accessible = (QAccessible::installFactory(StatusBarAccessible), true);
+    (void)accessible;
     setFocusPolicy(Qt::NoFocus);
     grip_->resize(grip_->sizeHint());
 }
@@ -231,6 +258,30 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     setAcceptDrops(true);
     EditFileName1->setAcceptDrops(false);
     Memo1->setAcceptDrops(false);
+
+    // Names for test tools: the object name is the control's name in the code.
+#define KELPRA_NAMED(control) std::pair<QObject*, const char*>(control, #control)
+    for (auto [control, name] :
+         {std::pair<QObject*, const char*>(this, "KelpraMain"), KELPRA_NAMED(StatusBar1),
+          KELPRA_NAMED(Memo1), KELPRA_NAMED(MainMenu1), KELPRA_NAMED(File1), KELPRA_NAMED(Exit1),
+          KELPRA_NAMED(Panel1), KELPRA_NAMED(EditFileName1), KELPRA_NAMED(Label1),
+          KELPRA_NAMED(ButtonBrowse), KELPRA_NAMED(TrackBar1), KELPRA_NAMED(Label2),
+          KELPRA_NAMED(Label3), KELPRA_NAMED(Label4), KELPRA_NAMED(Label5), KELPRA_NAMED(Label6),
+          KELPRA_NAMED(Label7), KELPRA_NAMED(Label8), KELPRA_NAMED(Command1),
+          KELPRA_NAMED(Compress1), KELPRA_NAMED(Decompress1), KELPRA_NAMED(Test1),
+          KELPRA_NAMED(List1), KELPRA_NAMED(N1), KELPRA_NAMED(Help1), KELPRA_NAMED(Version1),
+          KELPRA_NAMED(License1), KELPRA_NAMED(Help2), KELPRA_NAMED(About1)})
+        control->setObjectName(QLatin1String(name));
+#undef KELPRA_NAMED
+    // And for assistive technology: what the control is, in the window's language. Labels
+    // and menu items speak for themselves by their captions; a menu is named by its own.
+    const std::pair<QWidget*, const char*> accessibleNames[] = {
+        {StatusBar1, "状態"},       {Memo1, "出力"},        {MainMenu1, "メニューバー"},
+        {Panel1, "入力"},           {EditFileName1, "ファイル名"}, {ButtonBrowse, "参照"},
+        {TrackBar1, "圧縮レベル"}};
+    for (auto [control, name] : accessibleNames) control->setAccessibleName(QString::fromUtf8(name));
+    for (QMenu* menu : {File1, Command1, Help2})
+        menu->setAccessibleName(QString(menu->title()).remove(QLatin1Char('&')));
 
     layout()->setSizeConstraint(QLayout::SetNoConstraint);  // no minimum size of its own
     move(245, 131);
