@@ -33,8 +33,11 @@ if [[ $windows == true ]]; then
   packages+=(g++-mingw-w64-x86-64-posix icoutils)
   # GoogleTest's source, built by the cross build; Wine with a Japanese locale and fonts.
   [[ $tests == true ]] && packages+=(googletest wine wine64 locales fonts-ipafont-gothic)
+  # The window's end-to-end tests: an XDND drag source in Python, ImageMagick's import for
+  # the screenshot.
+  [[ $tests == true ]] && packages+=(python3-xlib imagemagick)
 fi
-[[ $tests == true ]] && packages+=(xvfb xauth xdotool x11-utils openbox procps)
+[[ $tests == true ]] && packages+=(xvfb xauth xdotool x11-utils openbox procps wmctrl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -339,7 +339,12 @@ void TKelpraWindow::KeepLoadedBounds()
     FLoadedBounds.reset();
     QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull()) return;
-    QSize client = outer.size() == FDesignSize ? size() : outer.size().shrunkBy(frame);
+    // A loaded size smaller than the frame now known would leave no client area at all,
+    // and the window would vanish: fit it again, as the system would.
+    const rules::WindowBounds fitted = rules::FitWindowSize(
+        {outer.x(), outer.y(), outer.width(), outer.height()}, SizeLimits());
+    QSize client = outer.size() == FDesignSize ? size()
+                                               : QSize(fitted.width, fitted.height).shrunkBy(frame);
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client));
 }
 
@@ -423,10 +428,11 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimits()
     const QRect inner = geometry();
     const int frameWidth = outer.width() - inner.width();
     const int frameHeight = outer.height() - inner.height();
-    // The least a window can be mapped at: one pixel of client area below the menu bar.
+    // The least a window is shown at: a small client area below the menu bar. Under a
+    // window manager a client area of a pixel or two is not always mapped.
     rules::WindowSizeLimits limits;
-    limits.minWidth = frameWidth + 1;
-    limits.minHeight = frameHeight + MainMenu1->sizeHint().height() + 1;
+    limits.minWidth = frameWidth + 16;
+    limits.minHeight = frameHeight + MainMenu1->sizeHint().height() + 16;
     // The most: the largest screen's available area plus the frame.
     int maxWidth = 0, maxHeight = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {

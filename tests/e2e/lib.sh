@@ -101,6 +101,16 @@ relocate_program()
     INI=$APP_DIR/${2%.*}.INI
 }
 
+# start_window_manager: openbox on our display, drawing frames and serving close requests.
+start_window_manager()
+{
+    command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh --tests)"
+    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 10 wm_ready || fail "the window manager did not start"
+}
+
 # A display of our own: the server picks a free number and tells it through a pipe.
 start_xserver()
 {

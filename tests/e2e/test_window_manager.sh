@@ -3,13 +3,7 @@
 # them back unchanged, start after start.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh --tests)"
-
-openbox >"$E2E_DIR/openbox.log" 2>&1 &
-WM_PID=$!
-E2E_PIDS+=("$WM_PID")
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_ready || fail "the window manager did not start"
+start_window_manager
 
 # "LEFT TOP WIDTH HEIGHT" of the window's frame: its client area widened by the extents
 # the window manager reports.

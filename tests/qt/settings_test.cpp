@@ -43,7 +43,7 @@ TEST_F(SettingsTest, BoundsAreAppliedToTheWindowAndItsLayout)
 TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
 {
     // The offscreen screen is 1600 × 1200 and the window has no frame there; the least
-    // it can be mapped at is one pixel of client area below the menu bar.
+    // it is shown at is 16 pixels of client area each way, below the menu bar.
     const struct {
         const char* values;
         bool least;
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
         SCOPED_TRACE(c.values);
         WriteFile(Ini(), std::string("[Main]\nLeft=7\nTop=8\n") + c.values);
         auto& w = Show();
-        const QSize want = c.least ? QSize(1, w.menuBar()->sizeHint().height() + 1) : QSize(1600, 1200);
+        const QSize want = c.least ? QSize(16, w.menuBar()->sizeHint().height() + 16) : QSize(1600, 1200);
         EXPECT_EQ(w.frameGeometry(), QRect(QPoint(7, 8), want));
         EXPECT_TRUE(w.isVisible());
         EndProgram();
