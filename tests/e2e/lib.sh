@@ -331,3 +331,18 @@ wait_record()
 
 # lines LINE...: the lines joined as a file's content would read.
 lines() { printf '%s\n' "$@"; }
+
+# screenshot WINDOW FILE: a picture of the window (ImageMagick's import), checked to show
+# the whole window and more than a few colours (not an empty window).
+screenshot()
+{
+    command -v import >/dev/null || fail "import is missing (scripts/install-deps.sh --tests)"
+    local width height got
+    rm -f "$2"
+    import -window "$1" "$2" || fail "import could not take the screenshot"
+    read -r _ _ width height <<<"$(geometry "$1")"
+    got=$(identify -format '%w %h %k' "$2") || fail "no picture at $2"
+    [[ "${got% *}" == "$width $height" ]] || fail "screenshot is ${got% *}, the window $width $height"
+    ((${got##* } > 16)) || fail "screenshot has ${got##* } colours: an empty window?"
+    note "screenshot at $2"
+}
