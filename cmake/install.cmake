@@ -18,7 +18,7 @@ install(TARGETS kelpra RUNTIME DESTINATION . COMPONENT program)
 # Evaluated at install time: the prefix may be given then, and the user's data folder and
 # the PATH are the installing user's.
 install(CODE "
-  set(KELPRA_DATA_DIR \"${CMAKE_SOURCE_DIR}/data\")
+  set(KELPRA_DATA_DIR \"${PROJECT_SOURCE_DIR}/data\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/install_desktop.cmake\")
 " COMPONENT desktop)
 
