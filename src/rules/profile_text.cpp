@@ -1,6 +1,7 @@
 #include "rules/profile_text.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace rules {
@@ -64,18 +65,21 @@ Line ClassifyLine(const std::string& s, size_t begin)
     if (nl != std::string::npos && nl > begin && s[nl - 1] == '\r') --line.text.end;
 
     const Range t = Trim(s, line.text);
-    const size_t close = t.begin < t.end ? s.rfind(']', t.end - 1) : std::string::npos;
-    if (t.begin == t.end) {
+    // Searches stay inside the line: over the whole content they would make a large file
+    // take quadratic time.
+    const std::string_view text(s.data() + t.begin, t.end - t.begin);
+    if (text.empty()) {
         line.kind = Kind::Blank;
-    } else if (s[t.begin] == ';') {
+    } else if (text.front() == ';') {
         line.kind = Kind::Comment;
-    } else if (s[t.begin] == '[' && close != std::string::npos && close > t.begin) {
+    } else if (const size_t close = text.front() == '[' ? text.rfind(']') : std::string_view::npos;
+               close != std::string_view::npos && close > 0) {
         line.kind = Kind::Section;
-        line.name = Trim(s, {t.begin + 1, close});
-    } else if (const size_t eq = s.find('=', t.begin); eq < t.end) {
+        line.name = Trim(s, {t.begin + 1, t.begin + close});
+    } else if (const size_t eq = text.find('='); eq != std::string_view::npos) {
         line.kind = Kind::Key;
-        line.name = Trim(s, {t.begin, eq});
-        line.value = Trim(s, {eq + 1, t.end});
+        line.name = Trim(s, {t.begin, t.begin + eq});
+        line.value = Trim(s, {t.begin + eq + 1, t.end});
     }
     return line;
 }
