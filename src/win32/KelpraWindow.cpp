@@ -321,6 +321,17 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         if (FFocus) SetFocus(FFocus);
         return 0;
+    case WM_NEXTDLGCTL: {
+        // What a dialog's own procedure does: the dialog keyboard handling moves the focus
+        // this way for a label's mnemonic (to the label, then on to the next tab stop).
+        HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : GetNextDlgTabItem(Handle, GetFocus(), wParam != 0);
+        if (!next) return 0;
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        return 0;
+    }
     case WM_CTLCOLORSTATIC:
         // The read-only pane keeps the colours of a text field.
         if (reinterpret_cast<HWND>(lParam) == Memo1) {

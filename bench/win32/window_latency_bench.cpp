@@ -1,0 +1,143 @@
+// How long kelpra.exe takes (Windows; here under Wine): from its start to its window being
+// shown, and from a command to the output pane filled, against a bare CreateProcess with a
+// pipe read of the same packer. Prints the medians and the ratio.
+//
+// Usage: window_latency_bench FOLDER [RUNS]
+//   FOLDER holds kelpra.exe and the stand-in upx.exe (tests/fixtures/fake-upx.c) beside it.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "window_probe.h"
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool WaitFor(HANDLE process, bool (*done)())
+{
+    for (;;) {
+        if (done()) return true;
+        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return false;
+        Sleep(1);
+    }
+}
+
+bool Shown()
+{
+    HWND window = probe::FindKelpra();
+    return window && IsWindowVisible(window);
+}
+
+PROCESS_INFORMATION StartKelpra(const std::string& folder)
+{
+    std::string commandLine = "\"" + folder + "\\kelpra.exe\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s\n", commandLine.c_str());
+        std::exit(1);
+    }
+    CloseHandle(process.hThread);
+    return process;
+}
+
+void CloseKelpra(const PROCESS_INFORMATION& process)
+{
+    PostMessageW(probe::FindKelpra(), WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hProcess);
+}
+
+// The pane holds the stand-in's report: its last line has come.
+bool PaneFilled()
+{
+    HWND memo = probe::Control(probe::FindKelpra(), kelpra_win32::kMemo1);
+    return probe::Text(memo).find(L"arguments:") != std::wstring::npos;
+}
+
+// The same packer run bare: started hidden with its output in a pipe, read to its end.
+double BareRun(const std::string& folder)
+{
+    const double start = probe::Seconds();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    CreatePipe(&readEnd, &writeEnd, &inherit, 0);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdOutput = writeEnd;
+    std::string commandLine = "\"" + folder + "\\upx.exe\" -V";
+    PROCESS_INFORMATION process{};
+    CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                   &startup, &process);
+    CloseHandle(writeEnd);
+    std::string output;
+    char buffer[4096];
+    DWORD n;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) output.append(buffer, n);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+    if (output.find("arguments:") == std::string::npos) {
+        std::fprintf(stderr, "the packer reported nothing\n");
+        std::exit(1);
+    }
+    return probe::Seconds() - start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int starts = std::max(1, runs / 4);
+
+    std::vector<double> startup;
+    for (int i = 0; i < starts; ++i) {
+        const double start = probe::Seconds();
+        PROCESS_INFORMATION process = StartKelpra(folder);
+        if (!WaitFor(process.hProcess, Shown)) return 1;
+        startup.push_back(probe::Seconds() - start);
+        CloseKelpra(process);
+    }
+
+    PROCESS_INFORMATION process = StartKelpra(folder);
+    if (!WaitFor(process.hProcess, Shown)) return 1;
+    std::vector<double> command;
+    for (int i = 0; i < runs; ++i) {
+        const double start = probe::Seconds();
+        // Returns once the run has started: the pane then holds the echo alone.
+        SendMessageW(probe::FindKelpra(), WM_COMMAND, kelpra_win32::kVersion1, 0);
+        if (!WaitFor(process.hProcess, PaneFilled)) return 1;
+        command.push_back(probe::Seconds() - start);
+    }
+    CloseKelpra(process);
+
+    std::vector<double> bare;
+    for (int i = 0; i < runs; ++i) bare.push_back(BareRun(folder));
+
+    const double shown = Median(startup), filled = Median(command), alone = Median(bare);
+    std::printf("start-up to window shown:      %8.1f ms (median of %d)\n", shown * 1e3, starts);
+    std::printf("command to pane filled:        %8.1f ms (median of %d)\n", filled * 1e3, runs);
+    std::printf("bare CreateProcess + pipe read:%8.1f ms (median of %d)\n", alone * 1e3, runs);
+    std::printf("ratio command / bare:          %8.2f\n", filled / alone);
+    return 0;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Windows program (64-bit, with Debian's mingw-w64) into a folder ready to zip:
+# build-windows/Kelpra/ with kelpra.exe and a note on placing upx.exe beside it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --windows
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-windows --target kelpra
+out=build-windows/Kelpra
+rm -rf "$out"
+mkdir -p "$out"
+x86_64-w64-mingw32-strip -o "$out/kelpra.exe" build-windows/kelpra.exe
+# Windows line ends, and a byte order mark so that every Notepad reads it as UTF-8.
+{
+  printf '\xef\xbb\xbf'
+  sed 's/$/\r/' <<'NOTE'
+Kelpra 1.1 for Windows (64-bit)
+
+Kelpra runs the packer upx.exe that stands beside kelpra.exe. Download the Windows
+release archive of UPX (upx-<version>-win64.zip) from the UPX project's releases, unpack
+it, and copy upx.exe into this folder, next to kelpra.exe. Then start kelpra.exe.
+
+Kelpra keeps its window position and size in kelpra.INI in this folder.
+
+Kelpra は kelpra.exe と同じフォルダーにある upx.exe を実行します。UPX の Windows 版
+リリースアーカイブ (upx-<バージョン>-win64.zip) を UPX プロジェクトのリリースから入手して
+展開し、upx.exe をこのフォルダー (kelpra.exe の隣) にコピーしてください。
+NOTE
+} >"$out/README.txt"
+echo "Built $out: kelpra.exe and README.txt; put upx.exe beside kelpra.exe, then zip the folder."

@@ -1,0 +1,396 @@
+#!/usr/bin/env bash
+# kelpra.exe end to end under Wine: the real program on a private virtual X server with a
+# window manager, driven by real X key and mouse events (xdotool, and an XDND drag source
+# for drops), with the stand-in upx.exe beside it recording its arguments and working
+# directory. kelpra-probe.exe reads the window's controls from outside.
+#
+# Usage: tests/win32/e2e.sh KELPRA_EXE BIN_DIR WINE_FOLDER ARTIFACTS_DIR
+#   KELPRA_EXE    the program
+#   BIN_DIR       holds upx.exe (tests/fixtures/fake-upx.c) and kelpra-probe.exe
+#   WINE_FOLDER   the Wine prefix's folder (scripts/wine-env.sh); its server is restarted
+#                 so that it serves this display
+#   ARTIFACTS_DIR where the screenshot of the window, screenshot-windows.png, is left
+#                 (docs/screenshot-windows.png is a copy of it)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/lib.sh"  # fail, note, wait_until, xdo, keys, menu, lines, screenshot,
+                              # start_xserver, start_window_manager, wait_kelpra_exit
+source "$here/../../scripts/wine-env.sh"
+
+(($# == 4)) || fail "usage: $0 KELPRA_EXE BIN_DIR WINE_FOLDER ARTIFACTS_DIR"
+KELPRA_EXE=$1
+BIN_DIR=$(cd "$2" && pwd)
+WINE_FOLDER=$3
+ARTIFACTS=$4
+[[ -f "$KELPRA_EXE" ]] || fail "no program at $KELPRA_EXE"
+for f in upx.exe kelpra-probe.exe; do
+    [[ -f "$BIN_DIR/$f" ]] || fail "no $f in $BIN_DIR"
+done
+for tool in Xvfb xdotool xwininfo iconv /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests)"
+done
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
+mkdir -p "$ARTIFACTS"
+
+E2E_PIDS=()
+XVFB_PID=""
+KELPRA_PID=""
+PROBE_PID=""
+
+win32_cleanup()
+{
+    local code=$?
+    [[ -n "$PROBE_PID" ]] && kill "$PROBE_PID" 2>/dev/null
+    if [[ -n "$KELPRA_PID" ]] && kill -0 "$KELPRA_PID" 2>/dev/null; then
+        kill -KILL "$KELPRA_PID" 2>/dev/null
+        wait "$KELPRA_PID" 2>/dev/null
+    fi
+    KELPRA_PID=""
+    wine_env_stop
+    (exit "$code")
+    e2e_cleanup  # the X server, the window manager, the scratch folder; exits with code
+}
+trap win32_cleanup EXIT
+trap 'exit 1' INT TERM
+
+E2E_DIR=$(cd "$(mktemp -d)" && pwd -P)
+APP_DIR=$E2E_DIR/app
+WORK_DIR=$E2E_DIR/work
+RECORD=$E2E_DIR/record
+PACKER_END=$E2E_DIR/packer-end
+INI=$APP_DIR/kelpra.INI
+mkdir -p "$APP_DIR" "$WORK_DIR"
+cp "$KELPRA_EXE" "$BIN_DIR/upx.exe" "$APP_DIR/"
+unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT FAKE_UPX_FLOOD \
+    FAKE_UPX_STDERR FAKE_UPX_TRICKLE FAKE_UPX_END FAKE_UPX_EXIT
+
+# A unix path as the Windows programs see it (Wine's drive Z: is the root).
+win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+
+# The display, a window manager, and the Wine server serving that display.
+start_xserver
+start_window_manager
+wine_env_stop
+wine_env_setup "$WINE_FOLDER" || fail "no Wine prefix"
+
+# --- the probe ---------------------------------------------------------------------------
+
+coproc PROBE { exec "$WINE_ENV_LOADER" "$BIN_DIR/kelpra-probe.exe" 2>/dev/null; }
+PROBE_PID=$PROBE_PID
+
+# ask REQUEST: the probe's answer in $REPLY.
+ask()
+{
+    printf '%s\n' "$*" >&"${PROBE[1]}"
+    IFS= read -r -t 20 REPLY <&"${PROBE[0]}" || fail "the probe did not answer '$*'"
+}
+
+# The probe's way of writing a text on one line.
+esc()
+{
+    local s=${1//\\/\\\\}
+    s=${s//$'\r'/\\r}
+    s=${s//$'\n'/\\n}
+    printf '%s' "${s//$'\t'/\\t}"
+}
+
+# expect REQUEST WANT [SECONDS]: waits for the probe to answer WANT (as is).
+expect()
+{
+    local request=$1 want=$2 limit=${3:-5}
+    answer_is() {
+        ask "$request"
+        [[ "$REPLY" == "$want" ]]
+    }
+    wait_until "$limit" answer_is || fail "$request: '$REPLY', expected '$want'"
+}
+
+# expect_like REQUEST PATTERN [SECONDS]: the same for an answer matching a glob PATTERN.
+expect_like()
+{
+    local request=$1 pattern=$2 limit=${3:-5}
+    answer_matches() {
+        ask "$request"
+        [[ "$REPLY" == $pattern ]]
+    }
+    wait_until "$limit" answer_matches || fail "$request: '$REPLY', expected '$pattern'"
+}
+
+# expect_text CONTROL TEXT [SECONDS]: the control shows TEXT.
+expect_text() { expect "text $1" "$(esc "$2")" "${3:-5}"; }
+
+# The pane as a run leaves it: the echo, an empty line, the stand-in's report.
+pane() { printf '>%s\r\n\r\nUltimate Packer stand-in\r\narguments:%s' "$1" "$2"; }
+
+# --- the program -------------------------------------------------------------------------
+
+# start_kelpra [NAME=VALUE...]: starts kelpra.exe in $WORK_DIR with those variables added,
+# and waits for its window ($WINDOW) to have the keyboard focus.
+start_kelpra()
+{
+    (cd "$WORK_DIR" && exec env FAKE_UPX_RECORD="$(win "$RECORD")" "$@" \
+        "$WINE_ENV_LOADER" "$APP_DIR/kelpra.exe") >"$E2E_DIR/kelpra.err" 2>&1 &
+    KELPRA_PID=$!
+    ask find
+    [[ "$REPLY" == ok ]] || fail "no Kelpra window appeared"
+    WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
+    [[ -n "$WINDOW" ]] || fail "no X window titled Kelpra"
+    # The window manager focuses a new window by itself. Activating it on top of that can
+    # take the focus away and back while the first keys are typed, and Wine drops them.
+    x_focused() { [[ "$(xdo getwindowfocus)" == "$WINDOW" ]]; }
+    wait_until 2 x_focused || xdo windowactivate --sync "$WINDOW" || fail "could not focus the window"
+    expect focus field 10
+}
+
+# wait_exit SECONDS: the program ends within SECONDS, with exit code 0.
+wait_exit()
+{
+    wait_kelpra_exit "$1"
+    expect_clean_exit
+}
+
+# expect_record LINE...: the stand-in ran once and recorded exactly these lines (working
+# directory, then the arguments; in the ANSI code page 932). Clears the record.
+record_lines() { [[ -f "$RECORD" ]] && iconv -f CP932 -t UTF-8 "$RECORD"; }
+expect_record()
+{
+    local want
+    want=$(lines "$@")
+    record_is() { [[ "$(record_lines)" == "$want" ]]; }
+    if ! wait_until 10 record_is; then
+        printf 'expected record:\n%s\nactual record:\n%s\n' "$want" "$(record_lines)" >&2
+        fail "the packer's record differs"
+    fi
+    rm -f "$RECORD"
+}
+
+# run KEY ECHO ARGS...: Command > KEY runs the packer with ARGS in $WORK_DIR, and the pane
+# then shows ECHO and the stand-in's report.
+run()
+{
+    local key=$1 echo=$2
+    shift 2
+    menu c "$key"
+    expect_record "$(win "$WORK_DIR")" "$@"
+    local reported=""
+    (($#)) && reported=$(printf ' %s' "$@")
+    expect_text memo "$(pane "$echo" "$reported")" 10
+}
+
+# --- first start: no settings file -------------------------------------------------------
+
+touch "$WORK_DIR/a.exe" "$WORK_DIR/my file.exe" "$WORK_DIR/日本語.exe" "$WORK_DIR/表.exe"
+mkdir "$WORK_DIR/sub dir"
+touch "$WORK_DIR/sub dir/x.exe" "$WORK_DIR/sub dir/y.dll"
+W=$(win "$WORK_DIR")
+
+start_kelpra
+note "the window as it opens"
+expect client "536 346"
+ask bounds
+[[ "$REPLY" == "245 131 "* ]] || fail "the window at $REPLY, expected at 245 131"
+expect_text field ""
+expect_text memo ""
+expect_text status ""
+expect slider 7
+expect focus field
+expect "rect field" "96 8 404 20"
+expect "rect button" "508 8 20 20"
+expect "rect slider" "90 56 415 25"
+expect "rect memo" "0 105 536 222"
+expect "rect status" "0 327 536 19"
+# The slider's captions centred by the field's edges (96, 500) and the tick spacing 46.
+caption_left()
+{
+    ask "rect $1"
+    local width
+    width=$(cut -d' ' -f3 <<<"$REPLY")
+    expect "rect $1" "$(($2 - width / 2)) $3 $width $(cut -d' ' -f4 <<<"$REPLY")"
+}
+caption_left label3 100 40
+caption_left label5 100 80
+caption_left label4 496 40
+caption_left label6 496 80
+caption_left label7 451 80
+caption_left label8 363 80
+
+note "tab order and mnemonics"
+keys Tab
+expect focus button
+keys Tab
+expect focus slider
+keys Tab
+expect focus memo
+keys Tab
+expect focus field
+keys alt+l
+expect focus slider
+keys alt+n
+expect focus field
+
+note "the About box"
+menu h a
+expect other "#32770|Kelpra|Kelpra Version 1.1 (C) 2026 Kelpra developers"
+keys Return
+expect other none
+expect focus field
+
+note "compress at every level, names with blanks"
+# Typed in ASCII: Wine can lose keys while a changed X keyboard map settles. Japanese
+# names come in by the drop below.
+xdo type --delay 20 'a.exe "my file.exe"'
+keys alt+l Home
+for position in 1 2 3 4 5 6 7 8 9 10; do
+    case $position in
+    7) level=() ;;
+    10) level=(--best) ;;
+    *) level=("-$position") ;;
+    esac
+    run c "upx${level:+ ${level[*]}} a.exe \"my file.exe\"" "${level[@]}" a.exe "my file.exe"
+    expect slider "$position"
+    keys alt+l Right
+done
+keys alt+l End
+
+note "the other commands"
+run d "upx -d a.exe \"my file.exe\"" -d a.exe "my file.exe"
+run v "upx -V" -V
+run s "upx -L" -L
+run h "upx -h" -h
+
+note "an empty field: test and list on *.*, expanded by the packer's runtime"
+keys alt+n ctrl+a BackSpace
+expect_text field ""
+for key in t l; do
+    menu c "$key"
+    expect_text status " " 10
+    wait_until 10 test -f "$RECORD" || fail "the packer did not run"
+    sleep 0.5
+    sorted=$(record_lines | tail -n +3 | sort)
+    [[ "$(record_lines | head -n 2)" == "$(lines "$W" "-$key")" ]] ||
+        fail "-$key: $(record_lines)"
+    [[ "$sorted" == "$(lines a.exe "my file.exe" "sub dir" 日本語.exe 表.exe | sort)" ]] ||
+        fail "-$key expanded *.* to: $sorted"
+    rm -f "$RECORD"
+done
+run d "upx -d" -d
+
+note "compress with an empty field is refused"
+menu c c
+expect_text status " ファイル名を指定してください。"
+expect_text memo "$(pane "upx -d" " -d")"
+sleep 0.5
+[[ ! -e "$RECORD" ]] || fail "the packer ran for a refused compress"
+
+note "a drop of files from an X drag source"
+ask "point memo"
+/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/a.exe" "$WORK_DIR/my file.exe" \
+    "$WORK_DIR/日本語.exe" "$WORK_DIR/表.exe" || fail "the drop did not go through"
+expect_text field "$W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe"
+run c "upx --best $W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe" \
+    --best "$W\\a.exe" "$W\\my file.exe" "$W\\日本語.exe" "$W\\表.exe"
+
+note "the open dialog: a typed name, Enter"
+ask "point button"
+xdo mousemove $REPLY click 1
+expect_like other "#32770|開く|*" 10
+dialog=$(xdo search --sync --onlyvisible --name '^開く$' | head -n 1)
+xdo windowactivate --sync "$dialog"
+xdo type --delay 20 'sub dir\x.exe'
+keys Return
+expect other none
+expect_text field "\"$W\\sub dir\\x.exe\""
+note "the dialog's folder is the packer's working directory from now on"
+keys alt+n ctrl+a BackSpace
+menu c t
+wait_until 10 test -f "$RECORD" || fail "the packer did not run"
+sleep 0.5
+[[ "$(record_lines)" == "$(lines "$W\\sub dir" -t x.exe y.dll)" ||
+   "$(record_lines)" == "$(lines "$W\\sub dir" -t y.dll x.exe)" ]] || fail "-t: $(record_lines)"
+rm -f "$RECORD"
+expect_text status " "
+
+note "Exit ends the program and saves the settings"
+ask bounds
+read -r left top width height <<<"$REPLY"
+menu f x
+wait_exit 10
+[[ "$(tr -d '\r' <"$INI")" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
+    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings after Exit: $(cat "$INI")"
+
+# --- second start: saved settings, a slow packer ----------------------------------------
+
+printf '[Other]\r\nkept=yes\r\n[main]\r\nleft=0x12C\r\nTop=$C8\r\nHeight=450\r\nWidth=600\r\nEditFileNameAdd=2\r\n' >"$INI"
+start_kelpra FAKE_UPX_SLEEP=4 FAKE_UPX_END="$(win "$PACKER_END")"
+note "the settings as loaded"
+expect bounds "300 200 600 450"
+ask client
+client_width=${REPLY%% *}
+expect "rect field" "96 8 $((client_width - 132)) 20"
+expect "rect button" "$((client_width - 28)) 8 20 20"
+
+note "append mode: a drop adds to the field"
+xdo type --delay 20 a.exe
+ask "point memo"
+/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/my file.exe" || fail "the drop did not go through"
+expect_text field "a.exe \"$W\\my file.exe\""
+
+note "one run at a time"
+menu c v
+expect_text status " upxの実行中..."
+expect_text memo ">upx -V"$'\r\n'
+keys alt+l
+menu c t  # the Command menu is disabled: nothing starts
+keys Escape Escape
+expect_text memo "$(pane "upx -V" " -V")" 10
+expect_text status " "
+expect_record "$W" -V
+rm -f "$PACKER_END"
+
+note "Shift held: closing saves the settings and keeps the window"
+keys shift+alt+F4
+wait_until 5 grep -qi 'Left=300' "$INI" || fail "no save on a Shift-close: $(cat "$INI")"
+[[ "$(tr -d '\r' <"$INI")" == "$(lines "[Other]" "kept=yes" "[main]" "left=300" "Top=200" \
+    "Height=450" "Width=600" "EditFileNameAdd=1")" ]] || fail "settings after a Shift-close: $(cat "$INI")"
+sleep 0.5
+kill -0 "$KELPRA_PID" 2>/dev/null || fail "the window closed despite Shift"
+ask find
+[[ "$REPLY" == ok ]] || fail "the window is gone after a Shift-close"
+
+note "closing during a run ends the program at once; the packer goes on to its end"
+xdo windowactivate --sync "$WINDOW"
+menu c v
+expect_text status " upxの実行中..."
+closed_at=$(date +%s%N)
+menu f x
+wait_exit 3
+note "ended $((($(date +%s%N) - closed_at) / 1000000)) ms after Exit"
+[[ ! -e "$PACKER_END" ]] || fail "the program waited for the packer"
+wait_until 8 test -s "$PACKER_END" || fail "the packer did not run to its end"
+rm -f "$RECORD"
+grep -q 'Height=450' "$INI" || fail "no save on Exit: $(cat "$INI")"
+
+# --- third start: the window as the README shows it -------------------------------------
+
+cat >"$E2E_DIR/report" <<'REPORT'
+Ultimate Packer stand-in
+
+        File size         Ratio      Format      Name
+   --------------------   ------   -----------   -----------
+    897024 ->    359424   40.07%    win64/pe     hello.exe
+
+Packed 1 file.
+REPORT
+touch "$WORK_DIR/hello.exe"
+rm -f "$INI"  # the design size
+start_kelpra FAKE_UPX_STDOUT="$(win "$E2E_DIR/report")"
+xdo type --delay 20 hello.exe
+keys alt+l Home End Left
+menu c c
+expect_record "$W" -9 hello.exe
+expect_text memo ">upx -9 hello.exe"$'\r\n\r\n'"$(sed 's/$/\r/' "$E2E_DIR/report" | head -c -2)" 10
+screenshot "$WINDOW" "$ARTIFACTS/screenshot-windows.png"
+menu f x
+wait_exit 10
+
+echo "PASS"

@@ -1,0 +1,213 @@
+// Reads kelpra.exe's window from outside for the end-to-end tests under Wine: one request
+// a line on standard input, one answer a line on standard output (UTF-8; backslash, CR,
+// LF and tab written as \\, \r, \n and \t). It never clicks or types: the tests drive
+// the window with real X events.
+//
+//   find               waits up to 10 s for the window to be shown: "ok" or "none"
+//   gone               waits up to 10 s for the window to be gone: "ok" or "still"
+//   text NAME          a control's text; NAME: field, memo, status, button, label1..label8
+//   set NAME TEXT      sets a control's text (escaped as the answers are)
+//   slider             the slider's position
+//   rect NAME          a control's "left top width height" in the window's client area
+//   point NAME         the screen point "x y" at a control's middle (to click it)
+//   bounds             the window's outer "left top width height"
+//   client             the client area's "width height"
+//   focus              the NAME of the control with the keyboard focus, "none", or
+//                      "inactive" while the window is not the foreground window
+//   other              "class|title|static texts" of a shown window of the program's
+//                      other than the main window (a box or dialog), or "none"
+//   quit
+
+#include "window_probe.h"
+
+#include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace kelpra_win32;
+
+namespace {
+
+const std::map<std::string, int> kControls = {
+    {"field", kEditFileName1}, {"button", kButtonBrowse}, {"slider", kTrackBar1},
+    {"memo", kMemo1},          {"status", kStatusBar1},   {"label1", kLabel1},
+    {"label2", kLabel1 + 1},   {"label3", kLabel1 + 2},   {"label4", kLabel1 + 3},
+    {"label5", kLabel1 + 4},   {"label6", kLabel1 + 5},   {"label7", kLabel1 + 6},
+    {"label8", kLabel1 + 7},
+};
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+bool WaitFor(bool (*done)())
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+std::string Rect(const RECT& r)
+{
+    std::ostringstream out;
+    out << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
+    return out.str();
+}
+
+// The first shown top-level window of the program other than its main window.
+HWND OtherWindow(HWND main)
+{
+    struct Search {
+        HWND main;
+        DWORD process;
+        HWND found = nullptr;
+    } search{main, 0};
+    GetWindowThreadProcessId(main, &search.process);
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (window == s.main || process != s.process || !IsWindowVisible(window)) return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string Describe(HWND window)
+{
+    wchar_t kind[256] = L"";
+    GetClassNameW(window, kind, 256);
+    std::wstring statics;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[64] = L"";
+            GetClassNameW(child, name, 64);
+            if (lstrcmpiW(name, L"Static") == 0) {
+                auto& texts = *reinterpret_cast<std::wstring*>(data);
+                const std::wstring text = probe::Text(child);
+                if (!text.empty()) texts += (texts.empty() ? L"" : L"|") + text;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&statics));
+    return probe::Utf8(kind) + "|" + probe::Utf8(probe::Text(window)) + "|" + probe::Utf8(statics);
+}
+
+std::string Answer(const std::string& request)
+{
+    std::istringstream in(request);
+    std::string verb, name;
+    in >> verb >> name;
+    if (verb == "find") {
+        return WaitFor([] {
+                   HWND w = probe::FindKelpra();
+                   return w && IsWindowVisible(w);
+               }) ? "ok" : "none";
+    }
+    if (verb == "gone") return WaitFor([] { return probe::FindKelpra() == nullptr; }) ? "ok" : "still";
+
+    HWND window = probe::FindKelpra();
+    if (!window) return "no window";
+    if (verb == "bounds") {
+        RECT r;
+        GetWindowRect(window, &r);
+        return Rect(r);
+    }
+    if (verb == "client") {
+        RECT r;
+        GetClientRect(window, &r);
+        return std::to_string(r.right) + " " + std::to_string(r.bottom);
+    }
+    if (verb == "slider")
+        return std::to_string(SendMessageW(probe::Control(window, kTrackBar1), TBM_GETPOS, 0, 0));
+    if (verb == "focus") {
+        if (GetForegroundWindow() != window) return "inactive";
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
+            return "none";
+        for (const auto& [control, id] : kControls)
+            if (probe::Control(window, id) == info.hwndFocus) return control;
+        return "other";
+    }
+    if (verb == "other") {
+        HWND other = OtherWindow(window);
+        return other ? Escape(Describe(other)) : "none";
+    }
+
+    const auto control = kControls.find(name);
+    if (control == kControls.end()) return "unknown control " + name;
+    HWND child = probe::Control(window, control->second);
+    if (verb == "text") return Escape(probe::Utf8(probe::Text(child)));
+    if (verb == "rect") {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+        return Rect(r);
+    }
+    if (verb == "point") {
+        RECT r;
+        GetWindowRect(child, &r);
+        return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    }
+    if (verb == "set") {
+        std::string text;
+        std::getline(in >> std::ws, text);
+        const std::wstring wide = probe::FromUtf8(Unescape(text));
+        SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        return "ok";
+    }
+    return "unknown request " + verb;
+}
+
+}  // namespace
+
+int main()
+{
+    _setmode(_fileno(stdout), _O_BINARY);  // "\n" ends an answer, not "\r\n"
+    std::string request;
+    while (std::getline(std::cin, request)) {
+        if (!request.empty() && request.back() == '\r') request.pop_back();
+        if (request == "quit") break;
+        std::fputs((Answer(request) + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
