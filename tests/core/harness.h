@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -24,8 +23,54 @@
 #include "core/Main.h"
 #include "core/ui_gate.h"
 
+// <chrono> itself stays out: its "µs" has no place in code page 932, the Windows build's
+// execution character set; <thread> and <condition_variable> bring the clocks.
+#ifdef _WIN32
+#include <windows.h>
+#undef MessageBox  // the view's own
+#endif
+
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+#ifdef _WIN32
+// The program's texts are bytes in the ANSI code page; the file system's names are wide.
+inline std::wstring WideOf(const std::string& ansi)
+{
+    const int size = static_cast<int>(ansi.size());
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
+    return wide;
+}
+inline std::string AnsiOf(const std::wstring& wide)
+{
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), n, nullptr, nullptr);
+    return ansi;
+}
+// The packer inherits the system's environment block; a path's c_str() is wide here.
+inline int setenv(const char* name, const char* value, int)
+{
+    return SetEnvironmentVariableA(name, value) ? 0 : -1;
+}
+inline int setenv(const char* name, const wchar_t* value, int)
+{
+    return setenv(name, AnsiOf(value).c_str(), 1);
+}
+inline int unsetenv(const char* name) { return SetEnvironmentVariableA(name, nullptr) ? 0 : -1; }
+// The stand-in packer upx.exe, built beside the test program.
+inline fs::path StandInPacker()
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return fs::path(self).parent_path() / "upx.exe";
+}
+#else
+inline fs::path StandInPacker() { return fs::path(KELPRA_FIXTURES) / "fake-upx"; }
+#endif
 
 inline std::string ReadFile(const fs::path& path)
 {
@@ -160,10 +205,17 @@ protected:
         root = fs::temp_directory_path() /
                ("kelpra-core-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
         fs::remove_all(root);
+#ifdef _WIN32
+        programDir = root / WideOf(folderName);
+        programFile = programDir / "kelpra.exe";
+        packerFile = programDir / "upx.exe";
+#else
         programDir = root / folderName;
-        fs::create_directories(programDir);
         programFile = programDir / "kelpra";
-        if (withPacker) fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
+        packerFile = programDir / "upx";
+#endif
+        fs::create_directories(programDir);
+        if (withPacker) fs::copy_file(StandInPacker(), packerFile);
         savedDir = fs::current_path();
         for (const char* var : {"FAKE_UPX_SLEEP", "FAKE_UPX_RECORD", "FAKE_UPX_STDOUT",
                                 "FAKE_UPX_FLOOD", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT",
@@ -189,7 +241,11 @@ protected:
     {
         gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
         kelpra = std::make_unique<TKelpraMain>(view, gate);
+#ifdef _WIN32
+        kelpra->ProgramFileName = [this] { return AnsiOf(programFile.wstring()); };
+#else
         kelpra->ProgramFileName = [this] { return programFile.string(); };
+#endif
         view.onClose = [this] {
             bool canClose = true;
             kelpra->FormCloseQuery(canClose);
@@ -231,7 +287,7 @@ protected:
     // What the screen shows on the status line.
     std::string ShownStatusLine() const { return view.panels.empty() ? "" : view.panels[0].Text; }
 
-    fs::path root, programDir, programFile, savedDir;
+    fs::path root, programDir, programFile, packerFile, savedDir;
     FakeView view;
     EventQueue queue;
     std::shared_ptr<core::UiGate> gate;

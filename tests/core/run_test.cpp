@@ -102,12 +102,16 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
              ::setenv("FAKE_UPX_EXIT", "2", 1);
          },
          " ", {">upx a.exe", "", "upx: a.exe: NotPackableException"}},
-        {"missing packer", [this] { fs::remove(programDir / "upx"); },
+        {"missing packer", [this] { fs::remove(packerFile); },
          " upxの起動に失敗しました。", {">upx a.exe", ""}},
         {"packer not executable",
          [this] {
-             fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
-             fs::permissions(programDir / "upx", fs::perms::owner_read | fs::perms::owner_write);
+#ifdef _WIN32
+             WriteFile(packerFile, "echo hi\r\n");  // no program
+#else
+             fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", packerFile);
+             fs::permissions(packerFile, fs::perms::owner_read | fs::perms::owner_write);
+#endif
          },
          " upxの起動に失敗しました。", {">upx a.exe", ""}},
     };
@@ -140,13 +144,15 @@ TEST_F(RunTest, CapturesAtMostFourThousandBytes)
 
 TEST_F(RunTest, CutInsideALineAndACharacter)
 {
-    // 3998 bytes, a line break, then a three-byte character cut after its first byte.
+    // 3997 bytes, a line break, then a character (three bytes in UTF-8, two in code page
+    // 932) cut after its first byte.
     std::string out = std::string(3997, 'a') + "\r\n" + "圧縮";
     WriteFile(root / "out.txt", out);
     ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
-    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(3997, 'a'), "\xe5"}));
+    EXPECT_EQ(PaneLines(),
+              (Lines{">upx -V", "", std::string(3997, 'a'), std::string("圧").substr(0, 1)}));
 }
 
 TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)

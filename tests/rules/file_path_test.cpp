@@ -46,7 +46,9 @@ TEST(ExtractFilePath, KeepsTheLastSeparator)
         // The same bytes under a single-byte code page: there 0x5C is a '\'.
         {"C:\\" SJIS_HYO, kCodePage1252, "C:\\" SJIS_HYO},
     };
-    for (const Case& c : cases) EXPECT_EQ(rules::ExtractFilePath(c.path, c.syntax), c.expected) << c.path;
+    for (const Case& c : cases) {
+        EXPECT_EQ(rules::ExtractFilePath(c.path, c.syntax), c.expected) << c.path;
+    }
 }
 
 TEST(ApplicationTitle, NameUpToFirstDotRestInLowerCase)
@@ -67,7 +69,9 @@ TEST(ApplicationTitle, NameUpToFirstDotRestInLowerCase)
         {"C:\\KELPRA" SJIS_A "X.EXE", kCodePage932, "Kelpra" SJIS_A "x"},
         {"C:\\" SJIS_A "B.EXE", kCodePage932, SJIS_A "b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rules::ApplicationTitle(c.path, c.syntax), c.expected) << c.path;
+    for (const Case& c : cases) {
+        EXPECT_EQ(rules::ApplicationTitle(c.path, c.syntax), c.expected) << c.path;
+    }
 }
 
 }  // namespace

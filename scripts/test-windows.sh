@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, cross-builds the Windows tests (mingw-w64) into
+# build-windows-tests/ and runs them under Wine, headless: the rules, the platform layer
+# (processes, pipes, the settings file, ANSI paths) and the window's behaviour against a
+# fake view, with the stand-in packer upx.exe. Fails when any test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --windows --tests
+build=build-windows-tests
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON >/dev/null
+cmake --build "$build" -j2 --target fake_upx rules_tests platform_tests core_tests
+
+source scripts/wine-env.sh
+unset DISPLAY  # no test here opens a window
+wine_env_setup "$build"
+trap wine_env_stop EXIT
+
+passed=0 failed=0 status=0
+for program in rules_tests platform_tests core_tests; do
+  echo "== $program.exe (Wine)"
+  log="$build/$program.log"
+  rc=0
+  wine_env_run "$build/tests-bin/$program.exe" --gtest_brief=1 >"$log" 2>&1 || rc=$?
+  # The programs' texts are bytes in code page 932.
+  iconv -f CP932 -t UTF-8 -c <"$log" || true
+  echo
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log")
+  passed=$((passed + ${n:-0}))
+  n=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*, listed below:.*/\1/p' "$log")
+  failed=$((failed + ${n:-0}))
+  if ((rc != 0)); then
+    status=1
+    # A crash leaves no count of its own.
+    [[ -n "$n" ]] || failed=$((failed + 1))
+  fi
+done
+echo "windows: $passed passed, $failed failed"
+exit "$status"
