@@ -82,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!arg.text.empty(), "an unquoted empty argument");
         for (char c : arg.text) Check(!IsBlank(c), "an unquoted argument holding a blank");
     }
+    // Patterns that reach out of the scratch folder meet folders that others change
+    // meanwhile (/tmp); they are left out, so that the two expansions below agree.
+    std::erase_if(args, [](const rules::CommandArgument& arg) {
+        const std::string folder = rules::SplitPattern(arg.text).folder;
+        return !arg.quoted && rules::HasWildcard(arg.text) &&
+               (folder.starts_with('/') || folder.find("..") != std::string::npos);
+    });
     const std::vector<std::string> expanded = platform::ExpandArguments(args);
     size_t at = 0;
     for (const auto& arg : args) {

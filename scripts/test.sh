@@ -9,3 +9,4 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON -D
 cmake --build build-tests
 (cd build-tests && ctest --output-on-failure "$@")
 scripts/test-fuzz.sh
+scripts/test-tsan.sh
