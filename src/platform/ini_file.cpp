@@ -1,5 +1,8 @@
 #include "platform/ini_file.h"
 
+#include <string_view>
+#include <utility>
+
 #include "platform/settings_file.h"
 #include "rules/profile_number.h"
 #include "rules/profile_text.h"
@@ -21,7 +24,13 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
 {
     const std::optional<std::string>& content = Content();
     if (!content) return def;
-    const std::optional<std::string> value = rules::ReadProfileString(*content, section, key);
+    if (!readSectionAt_ || readSection_ != section) {
+        readSection_ = section;
+        readSectionAt_ = rules::FindProfileSection(*content, section);
+    }
+    if (*readSectionAt_ == std::string::npos) return def;
+    const std::optional<std::string> value = rules::ReadProfileString(
+        std::string_view(*content).substr(*readSectionAt_), section, key);
     return value ? rules::ParseProfileInteger(*value, def) : def;
 }
 
@@ -33,7 +42,10 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
 {
     // A file that is there but cannot be read cannot be edited either; UpdateFile says so.
-    if (Content()) content_ = rules::WriteProfileString(*content_, section, key, std::to_string(value));
+    if (Content()) {
+        content_ = rules::WriteProfileString(std::move(*content_), section, key, std::to_string(value));
+    }
+    readSectionAt_.reset();
     changed_ = true;
 }
 

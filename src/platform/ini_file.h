@@ -4,6 +4,7 @@
 // for byte. The file is read once, on the first read or write, and written once, by
 // UpdateFile, however many keys were read or written in between.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,10 @@ private:
     bool loaded_ = false;
     bool changed_ = false;
     std::optional<std::string> content_;
+    // The section last read from and where it starts in content_, until the next write:
+    // reading several keys of a large file looks for their section once.
+    std::string readSection_;
+    std::optional<std::size_t> readSectionAt_;
 };
 
 }  // namespace platform

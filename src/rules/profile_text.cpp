@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace rules {
 
@@ -18,14 +17,14 @@ struct Range {
     size_t end = 0;
 };
 
-Range Trim(const std::string& s, Range r)
+Range Trim(std::string_view s, Range r)
 {
     while (r.begin < r.end && IsBlank(s[r.begin])) ++r.begin;
     while (r.end > r.begin && IsBlank(s[r.end - 1])) --r.end;
     return r;
 }
 
-bool EqualNoCase(const std::string& s, Range r, const std::string& name)
+bool EqualNoCase(std::string_view s, Range r, const std::string& name)
 {
     if (r.end - r.begin != name.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -38,10 +37,10 @@ bool EqualNoCase(const std::string& s, Range r, const std::string& name)
     return true;
 }
 
-std::string Trimmed(const std::string& s)
+std::string Trimmed(std::string_view s)
 {
     const Range r = Trim(s, {0, s.size()});
-    return s.substr(r.begin, r.end - r.begin);
+    return std::string(s.substr(r.begin, r.end - r.begin));
 }
 
 enum class Kind { Blank, Comment, Section, Key, Other };
@@ -56,13 +55,13 @@ struct Line {
     Range value;  // key value, trimmed
 };
 
-Line ClassifyLine(const std::string& s, size_t begin)
+Line ClassifyLine(std::string_view s, size_t begin)
 {
     Line line;
     const size_t nl = s.find('\n', begin);
-    line.next = nl == std::string::npos ? s.size() : nl + 1;
-    line.text = {begin, nl == std::string::npos ? s.size() : nl};
-    if (nl != std::string::npos && nl > begin && s[nl - 1] == '\r') --line.text.end;
+    line.next = nl == std::string_view::npos ? s.size() : nl + 1;
+    line.text = {begin, nl == std::string_view::npos ? s.size() : nl};
+    if (nl != std::string_view::npos && nl > begin && s[nl - 1] == '\r') --line.text.end;
 
     const Range t = Trim(s, line.text);
     // Searches stay inside the line: over the whole content they would make a large file
@@ -84,61 +83,70 @@ Line ClassifyLine(const std::string& s, size_t begin)
     return line;
 }
 
-std::vector<Line> SplitLines(const std::string& s)
+// Where the line of the first section header named `section` starts; npos when there is
+// none. Only a line whose first non-blank character is '[' can be a header, so the search
+// goes from one '[' to the next instead of through every line.
+size_t FindSection(std::string_view s, const std::string& section)
 {
-    std::vector<Line> lines;
-    for (size_t pos = 0; pos < s.size();) {
-        lines.push_back(ClassifyLine(s, pos));
-        pos = lines.back().next;
+    for (size_t at = s.find('['); at != std::string_view::npos; at = s.find('[', at + 1)) {
+        size_t begin = at;
+        while (begin > 0 && IsBlank(s[begin - 1])) --begin;
+        if (begin > 0 && s[begin - 1] != '\n') continue;
+        const Line line = ClassifyLine(s, begin);
+        if (line.kind == Kind::Section && EqualNoCase(s, line.name, section)) return begin;
     }
-    return lines;
+    return std::string_view::npos;
 }
 
-// Where the first section named `section` lies in `lines`, and the first key named `key`
-// in it.
+// The first section named `section`, and the first key named `key` in it. Only that
+// section's lines are looked at, and only up to the key.
 struct Match {
-    std::optional<size_t> header;
-    std::optional<size_t> key;
-    size_t lastContent = 0;  // last non-blank line of the section (the header at least)
+    bool header = false;
+    std::optional<Line> key;
+    Line lastContent;  // last non-blank line of the section (the header at least) before the key
 };
 
-Match Find(const std::string& s, const std::vector<Line>& lines, const std::string& section,
-           const std::string& key)
+Match Find(std::string_view s, const std::string& section, const std::string& key)
 {
     Match m;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (!m.header) {
-            if (line.kind == Kind::Section && EqualNoCase(s, line.name, section)) {
-                m.header = i;
-                m.lastContent = i;
-            }
-            continue;
-        }
+    const size_t header = FindSection(s, section);
+    if (header == std::string_view::npos) return m;
+    m.header = true;
+    m.lastContent = ClassifyLine(s, header);
+    for (size_t pos = m.lastContent.next; pos < s.size();) {
+        const Line line = ClassifyLine(s, pos);
+        pos = line.next;
         if (line.kind == Kind::Section) break;
-        if (line.kind != Kind::Blank) m.lastContent = i;
-        if (!m.key && line.kind == Kind::Key && EqualNoCase(s, line.name, key)) m.key = i;
+        if (line.kind == Kind::Key && EqualNoCase(s, line.name, key)) {
+            m.key = line;
+            break;
+        }
+        if (line.kind != Kind::Blank) m.lastContent = line;
     }
     return m;
 }
 
-std::string LineEndingOf(const std::string& s)
+std::string LineEndingOf(std::string_view s)
 {
     const size_t nl = s.find('\n');
-    return nl != std::string::npos && nl > 0 && s[nl - 1] == '\r' ? "\r\n" : "\n";
+    return nl != std::string_view::npos && nl > 0 && s[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
 }  // namespace
 
-std::optional<std::string> ReadProfileString(const std::string& content,
+std::size_t FindProfileSection(std::string_view content, const std::string& section)
+{
+    return FindSection(content, Trimmed(section));
+}
+
+std::optional<std::string> ReadProfileString(std::string_view content,
                                              const std::string& section,
                                              const std::string& key)
 {
-    const std::vector<Line> lines = SplitLines(content);
-    const Match m = Find(content, lines, Trimmed(section), Trimmed(key));
+    const Match m = Find(content, Trimmed(section), Trimmed(key));
     if (!m.key) return std::nullopt;
 
-    Range v = lines[*m.key].value;
+    Range v = m.key->value;
     if (v.end - v.begin >= 2) {
         const char q = content[v.begin];
         if ((q == '"' || q == '\'') && content[v.end - 1] == q) {
@@ -146,35 +154,37 @@ std::optional<std::string> ReadProfileString(const std::string& content,
             --v.end;
         }
     }
-    return content.substr(v.begin, std::min(v.end - v.begin, kProfileValueMax));
+    return std::string(content.substr(v.begin, std::min(v.end - v.begin, kProfileValueMax)));
 }
 
-std::string WriteProfileString(const std::string& content, const std::string& section,
+std::string WriteProfileString(std::string content, const std::string& section,
                                const std::string& key, const std::string& value)
 {
-    const std::vector<Line> lines = SplitLines(content);
     const std::string sectionName = Trimmed(section);
     const std::string keyName = Trimmed(key);
-    const Match m = Find(content, lines, sectionName, keyName);
+    const Match m = Find(content, sectionName, keyName);
     const std::string eol = LineEndingOf(content);
 
+    // Edited in place: a settings file may be large, and a copy per key would cost more
+    // than reading it.
     if (m.key) {
         // The line is kept up to where its old value starts, so the key's spelling and
         // the blanks around '=' stay as the user wrote them.
-        const Line& line = lines[*m.key];
-        return content.substr(0, line.value.begin) + value + content.substr(line.text.end);
+        content.replace(m.key->value.begin, m.key->text.end - m.key->value.begin, value);
+        return content;
     }
 
     const std::string keyLine = keyName + "=" + value + eol;
     if (m.header) {
-        const Line& after = lines[m.lastContent];
-        const bool ended = content[after.next - 1] == '\n';
-        return content.substr(0, after.next) + (ended ? "" : eol) + keyLine +
-               content.substr(after.next);
+        const size_t at = m.lastContent.next;
+        const bool ended = content[at - 1] == '\n';
+        content.insert(at, (ended ? "" : eol) + keyLine);
+        return content;
     }
 
     const bool ended = content.empty() || content.back() == '\n';
-    return content + (ended ? "" : eol) + "[" + sectionName + "]" + eol + keyLine;
+    content += (ended ? "" : eol) + "[" + sectionName + "]" + eol + keyLine;
+    return content;
 }
 
 }  // namespace rules

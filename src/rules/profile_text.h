@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rules {
 
@@ -28,9 +29,14 @@ inline constexpr std::size_t kProfileValueMax = 2047;
 // The key's value, with a pair of enclosing double or single quotes removed (when the
 // value is at least two characters long and starts and ends with the same quote) and then
 // cut to kProfileValueMax bytes. nullopt when the section or the key is missing.
-std::optional<std::string> ReadProfileString(const std::string& content,
+std::optional<std::string> ReadProfileString(std::string_view content,
                                              const std::string& section,
                                              const std::string& key);
+
+// Where the line that starts the first section named `section` begins; npos when there is
+// none. Reading that section's keys from the content from there on gives what reading
+// them from the whole content gives, without looking for the section again.
+std::size_t FindProfileSection(std::string_view content, const std::string& section);
 
 // The content with `key` set to `value` in `section`:
 // - an existing key keeps its line as it was up to the start of the old value (the key's
@@ -40,8 +46,9 @@ std::optional<std::string> ReadProfileString(const std::string& content,
 // - a missing section is added at the end as "[section]" and "key=value", after a line
 //   break when the content does not end with one.
 // New lines end like the content's first line does (CR LF or LF); content without any
-// line break gets LF. Every other byte of the content is kept.
-std::string WriteProfileString(const std::string& content, const std::string& section,
+// line break gets LF. Every other byte of the content is kept. The content is edited in
+// place: moved in, it is not copied.
+std::string WriteProfileString(std::string content, const std::string& section,
                                const std::string& key, const std::string& value);
 
 }  // namespace rules

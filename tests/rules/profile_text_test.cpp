@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +26,18 @@ TEST_P(ReadProfileStringTest, FindsTheValue)
 {
     const ReadRow& row = GetParam();
     EXPECT_EQ(ReadProfileString(row.content, row.section, row.key), row.expected);
+}
+
+// Reading from where the section starts, as several reads of one section do.
+TEST_P(ReadProfileStringTest, FindsTheValueFromItsSectionOn)
+{
+    const ReadRow& row = GetParam();
+    const std::size_t at = rules::FindProfileSection(row.content, row.section);
+    const std::optional<std::string> value =
+        at == std::string::npos
+            ? std::nullopt
+            : ReadProfileString(std::string_view(row.content).substr(at), row.section, row.key);
+    EXPECT_EQ(value, row.expected);
 }
 
 const std::string kFile =
@@ -74,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt},
         ReadRow{"unclosed header is no section", "[Main]\n[Other\nLeft=1\n", "Main", "Left",
                 "1"},
+        ReadRow{"header inside a line is none", "x [Main]\nLeft=1\n", "Main", "Left",
+                std::nullopt},
+        ReadRow{"header after a lone CR is none", "x\r[Main]\nLeft=1\n", "Main", "Left",
+                std::nullopt},
+        ReadRow{"header after other brackets", "[x\n a[b]\n\v[Main] x\nLeft=1", "Main",
+                "Left", "1"},
+        ReadRow{"key in a section that only looks alike", "[Main=1]\nLeft=1\n", "Main", "Left",
+                std::nullopt},
         ReadRow{"prefix of a name", "[Main2]\nLeft=1\n[Main]\nLeft2=2\n", "Main", "Left",
                 std::nullopt},
         ReadRow{"UTF-8 bytes kept", "[Main]\nName=ケルプラ\n", "Main", "Name", "ケルプラ"}),

@@ -35,7 +35,9 @@ private:
 bool ReadAll(int fd, std::string& out)
 {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    // Room for what a save adds to the values, so editing a large file does not move it.
+    constexpr size_t kEditRoom = 4096;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size) + kEditRoom);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
