@@ -4,11 +4,11 @@ namespace rules {
 
 namespace {
 
-// On Windows a file name cannot hold '*', '?' or '"'; here it can, and unquoted they
-// would be expanded or would end the name.
+// On Windows a file name cannot hold '*', '?', '"' or a tab; here it can, and unquoted
+// they would be expanded or would end the name.
 bool NeedsQuotes(const std::string& name)
 {
-    return name.find_first_of(" *?\"") != std::string::npos;
+    return name.find_first_of(" \t*?\"") != std::string::npos;
 }
 
 std::string Quoted(const std::string& name)
