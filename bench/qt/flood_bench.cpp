@@ -92,8 +92,9 @@ int main(int argc, char** argv)
     };
     auto catRun = [&] {
         ::setenv("FAKE_UPX_FLOOD", bytes.c_str(), 1);
+        const std::string packer = folder.Packer();
         char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"),
-                        const_cast<char*>("\"$0\" -V | cat >/dev/null"), const_cast<char*>(folder.Packer().c_str()),
+                        const_cast<char*>("\"$0\" -V | cat >/dev/null"), const_cast<char*>(packer.c_str()),
                         nullptr};
         pid_t pid = -1;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) std::exit(1);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "../command_path.h"
 #include "qt/KelpraWindow.h"
@@ -72,6 +73,7 @@ int Child(int argc, char** argv, bool kelpra, const std::string& programFile)
 
 struct Start {
     double ms = -1;
+    double cpuMs = 0;  // the child's own processor time, less shaken by a busy machine
     long rssKiB = 0, fileKiB = 0;
 };
 
@@ -101,7 +103,10 @@ Start RunChild(const char* mode, const std::string& programFile)
         }
         result.ms = bench::MsBetween(start, bench::Clock::now());
         std::istringstream(text) >> result.rssKiB >> result.fileKiB;
-        ::waitpid(pid, nullptr, 0);
+        rusage usage{};
+        ::wait4(pid, nullptr, 0, &usage);
+        result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     }
     ::close(fds[0]);
     return result;
@@ -117,7 +122,7 @@ int main(int argc, char** argv)
 
     const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     bench::StandInFolder folder;  // a program folder without a settings file
-    std::vector<double> kelpraMs, minimalMs;
+    std::vector<double> kelpraMs, minimalMs, kelpraCpu, minimalCpu;
     std::vector<double> kelpraRss, minimalRss, kelpraFile, minimalFile;
     for (int i = 0; i < runs + 2; ++i) {
         const Start k = RunChild("kelpra", folder.ProgramFile());
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
         if (i < 2) continue;  // warming up the file cache
         kelpraMs.push_back(k.ms);
         minimalMs.push_back(m.ms);
+        kelpraCpu.push_back(k.cpuMs);
+        minimalCpu.push_back(m.cpuMs);
         kelpraRss.push_back(static_cast<double>(k.rssKiB));
         minimalRss.push_back(static_cast<double>(m.rssKiB));
         kelpraFile.push_back(static_cast<double>(k.fileKiB));
@@ -139,6 +146,10 @@ int main(int argc, char** argv)
     bench::PrintSpread("Kelpra's window", kelpraMs);
     bench::PrintSpread("minimal Qt Widgets window", minimalMs);
     std::printf("  ratio %.2f (medians)\n", bench::Median(kelpraMs) / bench::Median(minimalMs));
+    std::printf("processor time of the child, to the same point:\n");
+    bench::PrintSpread("Kelpra's window", kelpraCpu);
+    bench::PrintSpread("minimal Qt Widgets window", minimalCpu);
+    std::printf("  ratio %.2f (medians)\n", bench::Median(kelpraCpu) / bench::Median(minimalCpu));
     std::printf("idle memory (medians): Kelpra %.0f KiB resident (%.0f from files), minimal %.0f KiB "
                 "(%.0f from files); ratio %.2f\n",
                 bench::Median(kelpraRss), bench::Median(kelpraFile), bench::Median(minimalRss),
