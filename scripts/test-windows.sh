@@ -15,6 +15,9 @@ source scripts/wine-env.sh
 unset DISPLAY  # no test here opens a window
 wine_env_setup "$build"
 trap wine_env_stop EXIT
+# Process ids repeat from one Wine run to the next: nothing left from an earlier run may
+# stand in a test's way.
+rm -rf "$WINEPREFIX"/drive_c/users/*/Temp/kelpra-*
 
 passed=0 failed=0 status=0
 for program in rules_tests platform_tests core_tests; do

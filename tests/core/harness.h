@@ -233,6 +233,11 @@ protected:
         }
         fs::current_path(savedDir);
         std::error_code ec;
+#ifdef _WIN32
+        // A read-only file cannot be removed here: give back what a test took.
+        for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+#endif
         fs::remove_all(root, ec);
     }
 
