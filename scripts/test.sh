@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kelpra and its tests (with AddressSanitizer) into
 # build-tests/ and runs every test: the rules, the platform layer, the window headless
-# and the whole program on a virtual X server.
+# and the whole program on a virtual X server; then the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
@@ -10,3 +10,4 @@ cmake --build build-tests
 (cd build-tests && ctest --output-on-failure "$@")
 scripts/test-fuzz.sh
 scripts/test-tsan.sh
+scripts/test-windows.sh
