@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "check.h"
 #include "platform/linux/argument_expansion.h"
 #include "rules/command_line.h"
 #include "rules/file_names.h"
@@ -24,14 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool IsBlank(char c)
 {

@@ -16,19 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "rules/output_lines.h"
-
-namespace {
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

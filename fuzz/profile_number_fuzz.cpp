@@ -13,17 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "check.h"
 #include "rules/profile_number.h"
 
 namespace {
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool AllOf(const std::string& s, const char* set)
 {

@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "rules/profile_number.h"
 #include "rules/profile_text.h"
 
 namespace {
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool IsBlank(char c)
 {
