@@ -23,11 +23,10 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$build/kelpra.exe" "$build/tests-bin/upx.exe" "$build/bench/window_latency_bench.exe" "$folder/"
-# A display of our own; the Wine server is started afresh to serve it.
+# A display of our own, and the Wine server started afresh to serve it.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [[ -s "$folder/display" ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$folder/display")
-wine_env_stop
-wine_env_setup "$build/wine"
+wine_env_display "$build/wine"
 wine_env_run "Z:${folder//\//\\}\\window_latency_bench.exe" "Z:${folder//\//\\}" "$runs"

@@ -3,6 +3,9 @@
 #                           13 s), with the ANSI code page 932 and the Japanese window
 #                           faces mapped to the IPA fonts; starts a wineserver that stays
 #                           up, so that every program then starts in under a second
+#   wine_env_display FOLDER the same for programs with a window: a server still running for
+#                           that prefix is ended first, since the desktop process it started
+#                           serves the display of its own start, not DISPLAY as it is now
 #   wine_env_run PROG ARGS  runs a Windows program in that prefix (returns its exit code)
 #   wine_env_stop           ends that wineserver; only once the programs have exited, or
 #                           what they wrote to the registry may be lost
@@ -52,6 +55,12 @@ wine_env_setup() {
   fi
   # Already running when set up twice: that server serves.
   wineserver -p 2>/dev/null || true
+}
+
+wine_env_display() {
+  mkdir -p "$1"
+  WINEPREFIX=$(cd "$1" && pwd)/wineprefix wine_env_stop
+  wine_env_setup "$1"
 }
 
 wine_env_run() {

@@ -21,12 +21,13 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Polls every 5 ms: each look is a message to the program's UI thread, and under Wine a
+// request to its server, so looking more often would slow down what is measured.
 bool WaitFor(HANDLE process, bool (*done)())
 {
     for (;;) {
         if (done()) return true;
-        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return false;
-        Sleep(1);
+        if (WaitForSingleObject(process, 5) == WAIT_OBJECT_0) return false;
     }
 }
 

@@ -70,8 +70,7 @@ win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 # The display, a window manager, and the Wine server serving that display.
 start_xserver
 start_window_manager
-wine_env_stop
-wine_env_setup "$WINE_FOLDER" || fail "no Wine prefix"
+wine_env_display "$WINE_FOLDER" || fail "no Wine prefix"
 
 # --- the probe ---------------------------------------------------------------------------
 
