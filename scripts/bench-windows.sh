@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # kelpra.exe under Wine: start-up to window shown, and a command to the pane filled, against
 # a bare CreateProcess with a pipe read of the same stand-in packer; prints the figures.
-# Usage: scripts/bench-windows.sh [BUILD_DIR] [RUNS]   (BUILD_DIR as for test-windows-e2e.sh)
+# The release build of scripts/build-windows.sh, in build-windows/ with the tests' programs.
+# Usage: scripts/bench-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-windows-tests}
-runs=${2:-20}
+runs=${1:-20}
 scripts/install-deps.sh --windows --tests
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKELPRA_TESTS=ON >/dev/null
-fi
+build=build-windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DKELPRA_TESTS=ON >/dev/null
 cmake --build "$build" --target kelpra fake_upx window_latency_bench
 source scripts/wine-env.sh
 
@@ -28,5 +27,5 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" 2>/dev
 xvfb=$!
 for _ in $(seq 50); do [[ -s "$folder/display" ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$folder/display")
-wine_env_display "$build/wine"
+wine_env_display "$build"
 wine_env_run "Z:${folder//\//\\}\\window_latency_bench.exe" "Z:${folder//\//\\}" "$runs"

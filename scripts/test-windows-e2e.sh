@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # kelpra.exe end to end under Wine (tests/win32/e2e.sh): cross-builds the program, the
-# stand-in upx.exe and the window probe into BUILD_DIR (default build-windows-tests), and
-# runs them on a private virtual X server in the Wine prefix BUILD_DIR/wine. The screenshot
-# of the window is left in BUILD_DIR/artifacts.
-# Usage: scripts/test-windows-e2e.sh [BUILD_DIR]
+# stand-in upx.exe and the window probe into build-windows-tests/ (as scripts/test-windows.sh
+# does, sharing its Wine prefix) and runs them on a private virtual X server with a window
+# manager. The screenshot of the window is left in build-windows-tests/artifacts.
+# Usage: scripts/test-windows-e2e.sh [BUILD_DIR]   (default build-windows-tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-windows-tests}
 scripts/install-deps.sh --windows --tests
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKELPRA_TESTS=ON >/dev/null
-fi
-cmake --build "$build" --target kelpra fake_upx kelpra_probe
-bash tests/win32/e2e.sh "$build/kelpra.exe" "$build/tests-bin" "$build/wine" "$build/artifacts"
+build=${1:-build-windows-tests}
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON >/dev/null
+cmake --build "$build" -j2 --target kelpra fake_upx kelpra_probe
+status=0
+bash tests/win32/e2e.sh "$build/kelpra.exe" "$build/tests-bin" "$build" "$build/artifacts" || status=$?
+if ((status == 0)); then echo "windows-e2e: 1 passed, 0 failed"; else echo "windows-e2e: 0 passed, 1 failed"; fi
+exit "$status"
