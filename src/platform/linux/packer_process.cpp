@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -40,52 +41,52 @@ void CloseFd(int& fd)
 // Starts args[0] with its standard output on `outFd`; the pid, or -1. No PATH search and
 // no retry through /bin/sh for a file that is not a program.
 //
-// The packer starts as from a terminal, whatever this process blocks or ignores, but
-// with SIGPIPE ignored: a packer whose reader has gone (the window closed during a run)
-// then sees its writes fail with EPIPE and carries on, as on Windows, instead of dying
-// halfway through a file. posix_spawn can only reset a signal to its default, so the
-// child is forked and sets up itself.
+// The packer starts as from a terminal, whatever this process blocks, but with SIGPIPE
+// ignored: a packer whose reader has gone (the window closed during a run) then sees its
+// writes fail with EPIPE and carries on, as on Windows, instead of dying halfway through
+// a file. posix_spawn can only reset a signal to its default, so the child sets itself up
+// the way posix_spawn does it inside: vfork, which copies nothing of this process (a
+// fork of the whole program costs milliseconds and stalls the window meanwhile).
 pid_t Spawn(const std::vector<std::string>& args, int outFd)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    // The child sends the errno of a failed start through this; a successful exec
-    // closes it unwritten.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    const pid_t pid = fork();
+    // The child runs on this process's memory until its exec: no signal handler of ours
+    // may run in it, so every signal stays blocked until it has put them aside.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    volatile int error = 0;  // the child's errno of a failed start, seen through vfork
+    const pid_t pid = vfork();
     if (pid == 0) {
-        // Only async-signal-safe calls here: other threads of the parent may have held
-        // locks at the fork.
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction action {};
+            if (sigaction(sig, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
+                action.sa_handler == SIG_DFL)
+                continue;
+            action.sa_handler = SIG_DFL;
+            action.sa_flags = 0;
+            sigaction(sig, &action, nullptr);
+        }
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigset_t none;
         sigemptyset(&none);
-        int error = 0;
         if (sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
-            sigprocmask(SIG_SETMASK, &none, nullptr) != 0 ||
-            (outFd == STDOUT_FILENO ? fcntl(outFd, F_SETFD, 0) : dup2(outFd, STDOUT_FILENO)) < 0) {
+            (outFd == STDOUT_FILENO ? fcntl(outFd, F_SETFD, 0) : dup2(outFd, STDOUT_FILENO)) < 0 ||
+            sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             error = errno;
         } else {
             execve(argv[0], argv.data(), environ);
             error = errno;
         }
-        [[maybe_unused]] const ssize_t ignored = write(report[1], &error, sizeof error);
         _exit(127);
     }
-    close(report[1]);
-    if (pid < 0) {
-        close(report[0]);
-        return -1;
-    }
-    int error = 0;
-    ssize_t n;
-    do n = read(report[0], &error, sizeof error);
-    while (n < 0 && errno == EINTR);
-    close(report[0]);
-    if (n == 0) return pid;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pid < 0) return -1;
+    if (error == 0) return pid;
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     return -1;
