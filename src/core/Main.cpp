@@ -142,9 +142,12 @@ void TKelpraMain::SetCommandMenuEnabled(bool Enabled)
 void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
+    // One redraw for the three changes: nothing is painted between them anyway.
+    MemoLines.BeginUpdate();
     MemoLines.Clear();
     MemoLines.Add(">" + EchoLine);
     MemoLines.Add("");
+    MemoLines.EndUpdate();
     SetCommandMenuEnabled(false);
     ++FRunCount;
     try {

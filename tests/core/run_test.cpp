@@ -160,7 +160,11 @@ TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)
     WriteFile(root / "out.txt", std::string("one\r\ntwo\nthree\rfour\n\rfive\0six\r\n", 32));
     ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
     Show();
+    const int redrawsAtStart = view.memoRedraws;
     kelpra->Version1Click();
+    // The pane is cleared and gets the echo and an empty line in one redraw.
+    EXPECT_EQ(view.memoRedraws, redrawsAtStart + 1);
+    EXPECT_EQ(view.memo, (Lines{">upx -V", ""}));
     ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
     const int redrawsBefore = view.memoRedraws;
     ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
