@@ -40,7 +40,8 @@ wine_env_setup() {
   local folder=$1
   mkdir -p "$folder"
   wine_env_locale
-  export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  # Quiet: a shell that read the locales before localedef added this one would warn.
+  export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
   WINEPREFIX=$(cd "$folder" && pwd)/wineprefix
   # No Mono or Gecko: nothing here needs them, and asking for them would hang headless.
   export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -55,6 +56,9 @@ wine_env_setup() {
   fi
   # Already running when set up twice: that server serves.
   wineserver -p 2>/dev/null || true
+  # Wine's own services start with the first program and live as long as the server; started
+  # here, they hold no pipe of the caller's open (a "| tee" would never end).
+  "$WINE_ENV_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_display() {

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// Full path of the running program file (/proc/self/exe resolved); empty if unknown.
+// Full path of the running program file: GetModuleFileNameA on Windows (bytes in the
+// ANSI code page), /proc/self/exe resolved on Linux; empty if unknown.
 std::string ProgramFileName();
 
 }  // namespace platform

@@ -13,8 +13,9 @@ std::optional<std::string> ReadSettingsFile(const std::string& path);
 
 // Puts `bytes` in place of the file as a whole: a complete new file is written beside it
 // and then renamed over it, so the old file is never seen half written and stays as it
-// was when anything fails. A link is followed, and an existing file keeps its permission
-// bits. False when the file or its folder cannot be written.
+// was when anything fails. On Linux a link is followed and an existing file keeps its
+// permission bits; on Windows it keeps its hidden and system attributes. A read-only file
+// is refused. False when the file or its folder cannot be written.
 bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

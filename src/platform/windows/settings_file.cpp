@@ -29,6 +29,9 @@ private:
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a new file takes over from the one it replaces.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool ReadAll(HANDLE file, std::string& out)
 {
@@ -104,7 +107,7 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
     if (!file.valid()) return false;
     const bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close() &&
                     // A hidden or system file stays so.
-                    (!exists || SetFileAttributesA(temp.c_str(), attributes)) &&
+                    (!exists || SetFileAttributesA(temp.c_str(), attributes & kKeptAttributes)) &&
                     MoveFileExA(temp.c_str(), path.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
