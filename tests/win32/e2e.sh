@@ -193,6 +193,7 @@ expect_text memo ""
 expect_text status ""
 expect slider 7
 expect focus field
+xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no program icon"
 expect "rect field" "96 8 404 20"
 expect "rect button" "508 8 20 20"
 expect "rect slider" "90 56 415 25"
