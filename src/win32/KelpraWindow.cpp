@@ -17,8 +17,6 @@ namespace {
 
 // A call that a worker hands to the UI thread: a heap-allocated std::function in lParam.
 constexpr UINT kRunCall = WM_APP + 1;
-// The output pane takes the lines last shown.
-constexpr UINT kShowMemo = WM_APP + 2;
 
 constexpr int kPanelHeight = 105;
 constexpr int kStatusBarHeight = 19;
@@ -293,10 +291,6 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         (*call)();
         return 0;
     }
-    case kShowMemo:
-        FMemoPending = false;
-        SetWindowTextW(Memo1, FMemoText.c_str());
-        return 0;
     case WM_SIZE:
         // A minimized window keeps its layout for when it comes back.
         if (FKelpra && wParam != SIZE_MINIMIZED) ClientResized();
@@ -417,16 +411,12 @@ int TKelpraWindow::TrackBarPosition()
 
 void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines)
 {
-    FMemoText.clear();
+    std::wstring text;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) FMemoText += L"\r\n";
-        FMemoText += Wide(lines[i]);
+        if (i) text += L"\r\n";
+        text += Wide(lines[i]);
     }
-    // The pane takes its text once per turn of the message loop, where it is painted
-    // anyway: a run's start clears it and adds two lines, and each setting of a multi-line
-    // edit with a scroll bar costs milliseconds (some 20 under Wine).
-    if (!FMemoPending) FMemoPending = PostMessageW(Handle, kShowMemo, 0, 0);
-    if (!FMemoPending) SetWindowTextW(Memo1, FMemoText.c_str());
+    SetWindowTextW(Memo1, text.c_str());
 }
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)

@@ -77,7 +77,5 @@ private:
     HFONT FMemoFont = nullptr;  // the output pane's fixed-pitch font
     HWND FFocus = nullptr;      // the control that had the focus when the window was left
     int FClientWidth = -1;      // the width the layout was last applied for
-    std::wstring FMemoText;     // the output pane's text as last shown
-    bool FMemoPending = false;  // the pane is yet to take FMemoText
     std::unique_ptr<TKelpraMain> FKelpra;
 };
