@@ -390,7 +390,12 @@ menu c c
 expect_record "$W" -9 hello.exe
 expect_text memo ">upx -9 hello.exe"$'\r\n\r\n'"$(sed 's/$/\r/' "$E2E_DIR/report" | head -c -2)" 10
 screenshot "$WINDOW" "$ARTIFACTS/screenshot-windows.png"
+
+note "a settings file that cannot be written: one error box as the program ends"
+mkdir "$INI"
 menu f x
+expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
+keys Return
 wait_exit 10
 
 echo "PASS"
