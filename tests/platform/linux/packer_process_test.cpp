@@ -9,15 +9,12 @@
 #include <sstream>
 #include <thread>
 
-#include "scratch_folder.h"
+#include "packer_fixture.h"
 
 namespace platform {
 namespace {
 
 using testing_support::InFolder;
-using testing_support::ScratchFolder;
-
-constexpr std::size_t kLimit = 4000;
 
 std::string ReadFile(const std::string& path)
 {
@@ -53,118 +50,11 @@ bool ProcessRuns(pid_t pid)
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
-// The stand-in packer copied to ".../フォルダ a b/upx", and a separate working folder.
-class PackerProcessTest : public ::testing::Test {
-protected:
-    PackerProcessTest()
-    {
-        ClearStandInVariables();
-        const std::string folder = scratch_.Folder("フォルダ a b");
-        packer_ = folder + "/upx";
-        std::filesystem::copy_file(KELPRA_FIXTURES "/fake-upx", packer_);
-        workFolder_ = scratch_.Folder("作業 dir");
-    }
-    ~PackerProcessTest() override { ClearStandInVariables(); }
-
-    static void ClearStandInVariables()
-    {
-        for (const char* name : {"FAKE_UPX_RECORD", "FAKE_UPX_STDOUT", "FAKE_UPX_STDERR",
-                                 "FAKE_UPX_FLOOD", "FAKE_UPX_SLEEP", "FAKE_UPX_EXIT",
-                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE",
-                                 "FAKE_UPX_TRICKLE", "FAKE_UPX_END"}) {
-            unsetenv(name);
-        }
-    }
-
-    // The command line as the window composes it: the quoted packer path, then the rest.
-    std::string CommandLine(const std::string& rest = "") const
-    {
-        return "\"" + packer_ + "\"" + rest;
-    }
-
-    struct Result {
-        bool gotOutput = false;
-        std::string output;
-        bool operator==(const Result&) const = default;
-        friend std::ostream& operator<<(std::ostream& os, const Result& r)
-        {
-            return os << (r.gotOutput ? "output " : "no output ") << ::testing::PrintToString(r.output);
-        }
-    };
-
-    // Runs the packer with these arguments after its path and waits for its end.
-    Result Run(const std::string& arguments) const
-    {
-        Result result;
-        PackerProcess process;
-        if (!process.Start(CommandLine(arguments))) {
-            ADD_FAILURE() << "the packer did not start: " << arguments;
-            return result;
-        }
-        result.gotOutput = process.WaitForEnd(result.output, kLimit);
-        return result;
-    }
-
-    // Makes the stand-in print exactly these bytes.
-    void PrintBytes(const std::string& bytes)
-    {
-        setenv("FAKE_UPX_STDOUT", scratch_.File("stdout.bin", bytes).c_str(), 1);
-    }
-
-    ScratchFolder scratch_;
-    std::string packer_;
-    std::string workFolder_;
-};
-
-TEST_F(PackerProcessTest, CapturesTheReport)
-{
-    EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n"}));
-}
-
-TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)
-{
-    // Japanese text so that the cut at 4000 falls inside a character; sizes beyond the
-    // pipe's capacity show that the packer is drained while it runs.
-    std::string text;
-    while (text.size() < 300000) text += "圧縮しました: file.exe\n";
-    for (const std::size_t size : {std::size_t{1}, kLimit - 1, kLimit, kLimit + 1,
-                                   std::size_t{70000}, std::size_t{300000}}) {
-        PrintBytes(text.substr(0, size));
-        EXPECT_EQ(Run(" -l a.exe"), (Result{true, text.substr(0, std::min(size, kLimit))}))
-            << size;
-    }
-}
 
 TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
 {
     setenv("FAKE_UPX_FLOOD", "100000000", 1);
     EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x')}));
-}
-
-TEST_F(PackerProcessTest, OnlyStandardOutputCountsWhateverTheExitCode)
-{
-    struct Case {
-        const char* what;
-        const char* stdoutBytes;  // nullptr: none set
-        const char* stderrText;   // nullptr: none set
-        const char* exitCode;
-        Result expected;
-    };
-    const std::vector<Case> cases = {
-        {"nothing written", "", nullptr, "0", {false, ""}},
-        {"only standard error", nullptr, "upx: a.exe: NotPackableException", "2", {false, ""}},
-        {"report and standard error", "report line\n", "upx: a.exe: warning", "0",
-         {true, "report line\n"}},
-        {"error exit with a report", "upx: broken.exe: CantPackException\n\nPacked 0 files.\n",
-         nullptr, "1", {true, "upx: broken.exe: CantPackException\n\nPacked 0 files.\n"}},
-    };
-    for (const Case& c : cases) {
-        ClearStandInVariables();
-        if (c.stdoutBytes != nullptr) PrintBytes(c.stdoutBytes);
-        if (c.stderrText != nullptr) setenv("FAKE_UPX_STDERR", c.stderrText, 1);
-        setenv("FAKE_UPX_EXIT", c.exitCode, 1);
-        EXPECT_EQ(Run(" a.exe"), c.expected) << c.what;
-    }
 }
 
 TEST_F(PackerProcessTest, UnstartablePackersFailAndLeaveNothingOpen)

@@ -1,0 +1,74 @@
+#pragma once
+// One run of the packer through PackerProcess, as the worker makes it, for the process
+// tests of every system.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/packer_process.h"
+
+namespace testing_support {
+
+constexpr std::size_t kOutputLimit = 4000;
+
+struct PackerResult {
+    bool gotOutput = false;
+    std::string output;
+    bool operator==(const PackerResult&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const PackerResult& r)
+    {
+        return os << (r.gotOutput ? "output " : "no output ") << ::testing::PrintToString(r.output);
+    }
+};
+
+// Starts the command line and waits for its end; a start that fails is a test failure.
+inline PackerResult RunPacker(const std::string& commandLine)
+{
+    PackerResult result;
+    platform::PackerProcess process;
+    if (!process.Start(commandLine)) {
+        ADD_FAILURE() << "the packer did not start: " << commandLine;
+        return result;
+    }
+    result.gotOutput = process.WaitForEnd(result.output, kOutputLimit);
+    return result;
+}
+
+// What the process tests' fixture is on every system; each system's packer_fixture.h adds
+// the stand-in packer, the environment and a scratch folder.
+class PackerTestBase : public ::testing::Test {
+protected:
+    using Result = PackerResult;
+    static constexpr std::size_t kLimit = kOutputLimit;
+
+    // The command line as the window composes it: the quoted packer path, then the rest.
+    virtual std::string CommandLine(const std::string& rest) const = 0;
+    // The environment the stand-in inherits.
+    virtual void SetVariable(const char* name, const std::string& value) const = 0;
+    virtual void UnsetVariable(const char* name) const = 0;
+    // Writes a file in the test's folder and returns its full path.
+    virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
+
+    void ClearStandInVariables() const
+    {
+        for (const char* name : {"FAKE_UPX_RECORD", "FAKE_UPX_STDOUT", "FAKE_UPX_STDERR",
+                                 "FAKE_UPX_FLOOD", "FAKE_UPX_SLEEP", "FAKE_UPX_EXIT",
+                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE",
+                                 "FAKE_UPX_TRICKLE", "FAKE_UPX_END"}) {
+            UnsetVariable(name);
+        }
+    }
+
+    // Runs the packer with these arguments after its path and waits for its end.
+    Result Run(const std::string& arguments) const { return RunPacker(CommandLine(arguments)); }
+
+    // Makes the stand-in print exactly these bytes.
+    void PrintBytes(const std::string& bytes) const
+    {
+        SetVariable("FAKE_UPX_STDOUT", ScratchFile("stdout.bin", bytes));
+    }
+};
+
+}  // namespace testing_support

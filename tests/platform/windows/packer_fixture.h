@@ -1,0 +1,53 @@
+#pragma once
+// The process tests' fixture on Windows: the stand-in upx.exe built beside the test
+// program, copied into a folder named in the ANSI code page; the environment it reads set
+// in the system's block, which the packer inherits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <windows.h>
+
+#include "../packer_run.h"
+#include "ansi_folder.h"
+#include "platform/path_syntax.h"
+#include "platform/program_path.h"
+#include "rules/file_path.h"
+
+// The stand-in copied to "...\フォルダ ソ a b\upx.exe" (ソ's second byte is '\'), and a
+// separate working folder.
+class PackerProcessTest : public testing_support::PackerTestBase {
+protected:
+    PackerProcessTest()
+    {
+        ClearStandInVariables();
+        folder_ = scratch_.Folder("フォルダ ソ a b");
+        const std::string standIn =
+            rules::ExtractFilePath(platform::ProgramFileName(), platform::NativePathSyntax()) +
+            "upx.exe";
+        EXPECT_TRUE(CopyFileA(standIn.c_str(), (folder_ + "\\upx.exe").c_str(), TRUE))
+            << standIn;
+        workFolder_ = scratch_.Folder("作業 dir");
+    }
+    ~PackerProcessTest() override { ClearStandInVariables(); }
+
+    // The packer's path without ".exe", as the window composes it.
+    std::string CommandLine(const std::string& rest = "") const override
+    {
+        return "\"" + folder_ + "\\upx\"" + rest;
+    }
+    // In the system's environment block, which the packer inherits.
+    void SetVariable(const char* name, const std::string& value) const override
+    {
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    void UnsetVariable(const char* name) const override { SetEnvironmentVariableA(name, nullptr); }
+    std::string ScratchFile(const std::string& name, const std::string& bytes) const override
+    {
+        return scratch_.File(name, bytes);
+    }
+
+    testing_support::AnsiFolder scratch_;
+    std::string folder_;
+    std::string workFolder_;
+};
