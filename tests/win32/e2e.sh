@@ -397,5 +397,16 @@ menu f x
 expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
 keys Return
 wait_exit 10
+rmdir "$INI"
+
+# --- fourth start: a system whose ANSI code page is not 932 ------------------------------
+
+note "under the ANSI code page 1252 the Japanese texts read right all the same"
+start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
+expect_text label1 "ファイル名(&N):"
+menu c c
+expect_text status " ファイル名を指定してください。"
+menu f x
+wait_exit 10
 
 echo "PASS"
