@@ -134,11 +134,17 @@ start_kelpra()
     [[ "$REPLY" == ok ]] || fail "no Kelpra window appeared"
     WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
     [[ -n "$WINDOW" ]] || fail "no X window titled Kelpra"
-    # The window manager focuses a new window by itself. Activating it on top of that can
-    # take the focus away and back while the first keys are typed, and Wine drops them.
-    x_focused() { [[ "$(xdo getwindowfocus)" == "$WINDOW" ]]; }
-    wait_until 2 x_focused || xdo windowactivate --sync "$WINDOW" || fail "could not focus the window"
+    await_focus "$WINDOW"
     expect focus field 10
+}
+
+# await_focus WINDOW: a new window has the X keyboard focus. The window manager focuses a
+# new window by itself; activating it on top of that can take the focus away and back
+# while the first keys are typed, and Wine drops them.
+await_focus()
+{
+    x_focused() { [[ "$(xdo getwindowfocus)" == "$1" ]]; }
+    wait_until 2 x_focused "$1" || xdo windowactivate --sync "$1" || fail "could not focus window $1"
 }
 
 # wait_exit SECONDS: the program ends within SECONDS, with exit code 0.
@@ -295,7 +301,7 @@ ask "point button"
 xdo mousemove $REPLY click 1
 expect_like other "#32770|開く|*" 10
 dialog=$(xdo search --sync --onlyvisible --name '^開く$' | head -n 1)
-xdo windowactivate --sync "$dialog"
+await_focus "$dialog"
 xdo type --delay 20 'sub dir\x.exe'
 keys Return
 expect other none
@@ -358,7 +364,7 @@ ask find
 [[ "$REPLY" == ok ]] || fail "the window is gone after a Shift-close"
 
 note "closing during a run ends the program at once; the packer goes on to its end"
-xdo windowactivate --sync "$WINDOW"
+await_focus "$WINDOW"
 menu c v
 expect_text status " upxの実行中..."
 closed_at=$(date +%s%N)
