@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/file_bytes.h"
+
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -71,20 +73,6 @@ inline fs::path StandInPacker()
 #else
 inline fs::path StandInPacker() { return fs::path(KELPRA_FIXTURES) / "fake-upx"; }
 #endif
-
-inline std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // The UI thread's queue of handed-over calls; the test thread is the UI thread.
 class EventQueue {
