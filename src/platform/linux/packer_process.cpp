@@ -55,10 +55,13 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
 
     // The child runs on this process's memory until its exec: no signal handler of ours
     // may run in it, so every signal stays blocked until it has put them aside.
+    // The child sends the errno of a failed start through this; a successful exec closes
+    // it unwritten. (Not a variable shared through vfork: a sanitizer may make it a fork.)
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    volatile int error = 0;  // the child's errno of a failed start, seen through vfork
     const pid_t pid = vfork();
     if (pid == 0) {
         for (int sig = 1; sig < NSIG; ++sig) {
@@ -74,6 +77,7 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
         ignore.sa_handler = SIG_IGN;
         sigset_t none;
         sigemptyset(&none);
+        int error = 0;
         if (sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
             (outFd == STDOUT_FILENO ? fcntl(outFd, F_SETFD, 0) : dup2(outFd, STDOUT_FILENO)) < 0 ||
             sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
@@ -82,11 +86,21 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
             execve(argv[0], argv.data(), environ);
             error = errno;
         }
+        [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
         _exit(127);
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (pid < 0) return -1;
-    if (error == 0) return pid;
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t n;
+    do n = read(report[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == 0) return pid;
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     return -1;
