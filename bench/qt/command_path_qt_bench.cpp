@@ -89,10 +89,10 @@ int main(int argc, char** argv)
         if (i < 5) continue;  // warming up
         path.push_back(bench::MsBetween(click, done));
         bare.push_back(bareMs);
-        // Status paints: cleared by the command, "running", cleared by the worker. Pane:
-        // cleared, the echo, the empty line, then the output.
+        // Status paints: cleared by the command, "running", cleared by the worker. Pane: the
+        // echo and the empty line in one redraw, then the output.
         const Mark &menuOff = Nth("menu off", 0), &running = Nth("status", 1), &cleared = Nth("status", 2),
-                   &refill = Nth("pane", 3), &menuOn = Nth("menu on", 0);
+                   &refill = Nth("pane", 1), &menuOn = Nth("menu on", 0);
         double statusMs = 0, paneMs = 0;
         for (const Mark& m : marks) {
             if (std::string(m.what) == "status") statusMs += bench::MsBetween(m.begin, m.end);
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         steps["refill to menu on"].push_back(bench::MsBetween(refill.begin, menuOn.end));
         steps["menu on to painted"].push_back(bench::MsBetween(menuOn.end, done));
         steps["  status paints (3, all)"].push_back(statusMs);
-        steps["  pane updates (4, all)"].push_back(paneMs);
+        steps["  pane updates (2, all)"].push_back(paneMs);
         steps["  final paint"].push_back(bench::MsBetween(handled, done));
     }
     const std::string what = "command path through the Qt window on " + QApplication::platformName().toStdString();
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     std::printf("where the time goes (medians of each step; indented: summed over the run):\n");
     for (const char* step : {"click to menu off", "worker, spawn, hand-over 1", "packer runs, hand-over 2",
                              "hand-over 3", "refill to menu on", "menu on to painted",
-                             "  status paints (3, all)", "  pane updates (4, all)", "  final paint"})
+                             "  status paints (3, all)", "  pane updates (2, all)", "  final paint"})
         bench::PrintSpread(step, steps[step]);
     return 0;
 }
