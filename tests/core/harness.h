@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/file_bytes.h"
+#include "../support/stand_in.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -205,9 +206,7 @@ protected:
         fs::create_directories(programDir);
         if (withPacker) fs::copy_file(StandInPacker(), packerFile);
         savedDir = fs::current_path();
-        for (const char* var : {"FAKE_UPX_SLEEP", "FAKE_UPX_RECORD", "FAKE_UPX_STDOUT",
-                                "FAKE_UPX_FLOOD", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT",
-                                "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"})
+        for (const char* var : kStandInVariables)
             ::unsetenv(var);
     }
 

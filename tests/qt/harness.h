@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/file_bytes.h"
+#include "../support/stand_in.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,9 +58,7 @@ protected:
         programFile = programDir / "kelpra";
         if (withPacker) fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
         savedDir = fs::current_path();
-        for (const char* var : {"FAKE_UPX_SLEEP", "FAKE_UPX_RECORD", "FAKE_UPX_STDOUT",
-                                "FAKE_UPX_FLOOD", "FAKE_UPX_STDERR", "FAKE_UPX_EXIT",
-                                "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE"})
+        for (const char* var : kStandInVariables)
             ::unsetenv(var);
 
         DesktopHooks.MessageBeep = [this] { ++beeps; };
