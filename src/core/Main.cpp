@@ -151,8 +151,10 @@ void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& E
     SetCommandMenuEnabled(false);
     ++FRunCount;
     try {
-        auto* worker = new TUPXThread(CommandLine, FGate, *this);
-        worker->OnTerminate = [this](TUPXThread* Sender) { PackerTerminated(Sender); };
+        new TUPXThread(
+            CommandLine, FGate,
+            [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
+            [this](TUPXThread* Sender) { PackerTerminated(Sender); });
     } catch (const std::exception&) {
         // No thread could be made: no completion will follow, so undo the start here.
         --FRunCount;

@@ -2,13 +2,15 @@
 
 #include <thread>
 
-#include "core/Main.h"
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
 
 TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
-                       TKelpraMain& owner)
-    : FCommandLine(CommandLine), FGate(std::move(gate)), FOwner(owner)
+                       TStatusEvent OnStatus, TNotifyEvent OnTerminate)
+    : FCommandLine(CommandLine),
+      FGate(std::move(gate)),
+      FOnStatus(std::move(OnStatus)),
+      FOnTerminate(std::move(OnTerminate))
 {
     // Last: everything the run reads is in place before it begins.
     std::thread([this] { ThreadProc(); }).detach();
@@ -24,7 +26,7 @@ void TUPXThread::ThreadProc()
     }
     try {
         FGate->Synchronize([this] {
-            if (OnTerminate) OnTerminate(this);
+            if (FOnTerminate) FOnTerminate(this);
         });
     } catch (...) {
     }
@@ -57,5 +59,5 @@ void TUPXThread::SetStatus(int Index, const std::string& Text)
 
 void TUPXThread::UpdateStatus()
 {
-    FOwner.ShowStatus(FStatusIndex, FStatusText);
+    if (FOnStatus) FOnStatus(FStatusIndex, FStatusText);
 }

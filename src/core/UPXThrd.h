@@ -1,7 +1,8 @@
 #pragma once
-// The packer worker: runs one packer command beside the UI thread, reports progress on
-// the status line, and hands the captured output to its completion handler. It frees
-// itself once the handler has returned.
+// The packer worker: runs one packer command beside the UI thread, reports its progress
+// as status texts, and hands the captured output to its completion handler. It knows no
+// window: both reports go to the handlers it was made with, each run in the UI thread
+// through the gate. It frees itself once the completion handler has returned.
 
 #include <functional>
 #include <memory>
@@ -10,22 +11,19 @@
 namespace core {
 class UiGate;
 }
-class TKelpraMain;
 
 class TUPXThread {
 public:
     using TNotifyEvent = std::function<void(TUPXThread* Sender)>;
+    using TStatusEvent = std::function<void(int Index, const std::string& Text)>;
 
-    // Starts the run at once. gate: how the worker reaches the UI thread; owner: the
-    // window whose status line it writes, reached only through the gate.
+    // Starts the run at once. gate: how the worker reaches the UI thread. OnStatus gets
+    // each status text of the run; OnTerminate is called once when the run is over,
+    // whatever its outcome. Both run in the UI thread.
     TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
-               TKelpraMain& owner);
+               TStatusEvent OnStatus, TNotifyEvent OnTerminate);
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
-
-    // Called once in the UI thread when the run is over, whatever its outcome. Attach it
-    // before the UI thread takes up its next message; it is read only in the UI thread.
-    TNotifyEvent OnTerminate;
 
     // UI thread, from the completion handler: the first bytes of the packer's output.
     std::string GetOutput() const { return FOutput; }
@@ -46,7 +44,8 @@ private:
     int FStatusIndex = 0;
     std::string FOutput;
     std::shared_ptr<core::UiGate> FGate;
-    TKelpraMain& FOwner;
+    const TStatusEvent FOnStatus;
+    const TNotifyEvent FOnTerminate;
 };
 
 // Status texts of a run.

@@ -1,0 +1,82 @@
+// The packer worker on its own: what it reports, and where, with no window behind it.
+
+#include "harness.h"
+
+#include "core/UPXThrd.h"
+
+namespace {
+
+class WorkerTest : public CoreTest {
+protected:
+    struct Report {
+        Lines statuses;
+        bool terminated = false;
+        std::string output;
+        bool allInUiThread = true;
+    };
+
+    // The packer's command line with these arguments.
+    std::string CommandLine(const std::string& arguments) const
+    {
+#ifdef _WIN32
+        return "\"" + AnsiOf(packerFile.wstring()) + "\"" + arguments;
+#else
+        return "\"" + packerFile.string() + "\"" + arguments;
+#endif
+    }
+
+    // Runs one worker to its end, serving its hand-overs on this (the UI) thread.
+    Report Run(const std::string& arguments)
+    {
+        gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
+        auto report = std::make_shared<Report>();
+        const auto ui = std::this_thread::get_id();
+        new TUPXThread(
+            CommandLine(arguments), gate,
+            [report, ui](int Index, const std::string& Text) {
+                report->allInUiThread &= std::this_thread::get_id() == ui;
+                report->statuses.push_back(std::to_string(Index) + ":" + Text);
+            },
+            [report, ui](TUPXThread* Sender) {
+                report->allInUiThread &= std::this_thread::get_id() == ui;
+                report->terminated = true;
+                report->output = Sender->GetOutput();
+            });
+        EXPECT_TRUE(WaitUntil([&] { return report->terminated; })) << "the run never ended";
+        return *report;
+    }
+};
+
+TEST_F(WorkerTest, ReportsProgressThenHandsOverTheOutput)
+{
+    const Report report = Run(" -V");
+    EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, "0:"}));
+    EXPECT_EQ(report.output, "Ultimate Packer stand-in\narguments: -V\n");
+    EXPECT_TRUE(report.allInUiThread);
+}
+
+TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
+{
+    fs::remove(packerFile);
+    const Report report = Run(" -V");
+    EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusStartFailed}));
+    EXPECT_TRUE(report.terminated);
+    EXPECT_EQ(report.output, "");
+    EXPECT_TRUE(report.allInUiThread);
+}
+
+TEST_F(WorkerTest, AClosedGateLetsTheWorkerGoWithoutReporting)
+{
+    ::setenv("FAKE_UPX_SLEEP", "1", 1);
+    gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
+    auto reports = std::make_shared<int>(0);
+    new TUPXThread(CommandLine(" -V"), gate,
+                   [reports](int, const std::string&) { ++*reports; },
+                   [reports](TUPXThread*) { ++*reports; });
+    gate->Close();
+    // Long enough for the stand-in's second to pass and the worker to end.
+    for (int i = 0; i < 200; ++i) queue.Pump(10);
+    EXPECT_EQ(*reports, 0);
+}
+
+}  // namespace
