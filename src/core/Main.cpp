@@ -3,6 +3,7 @@
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
 #include "platform/current_directory.h"
+#include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/path_syntax.h"
 #include "platform/program_path.h"
@@ -44,7 +45,6 @@ void TMemoLines::Changed()
         return;
     }
     dirty_ = false;
-    ++redraws_;
     view_.ShowMemoLines(lines_);
 }
 
@@ -75,10 +75,8 @@ TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> 
       FGate(std::move(gate))
 {
     OpenDialog1.Setup.Filter = {{"実行可能ファイル", {"*.EXE", "*.DLL"}}};
-#ifndef _WIN32
-    // Executables here carry no extension.
-    OpenDialog1.Setup.Filter.push_back({"すべてのファイル", {"*"}});
-#endif
+    for (auto& [name, patterns] : platform::ProgramFilterExtras())
+        OpenDialog1.Setup.Filter.push_back({std::move(name), std::move(patterns)});
     FormCreate();
 }
 
@@ -133,12 +131,6 @@ void TKelpraMain::DoCommand(const std::string& Option)
     RunPacker(command.commandLine, command.echoLine);
 }
 
-void TKelpraMain::SetCommandMenuEnabled(bool Enabled)
-{
-    CommandMenuEnabled = Enabled;
-    FView.SetCommandMenuEnabled(Enabled);
-}
-
 void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
@@ -148,7 +140,7 @@ void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& E
     MemoLines.Add(">" + EchoLine);
     MemoLines.Add("");
     MemoLines.EndUpdate();
-    SetCommandMenuEnabled(false);
+    FView.SetCommandMenuEnabled(false);
     ++FRunCount;
     try {
         new TUPXThread(
@@ -158,7 +150,7 @@ void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& E
     } catch (const std::exception&) {
         // No thread could be made: no completion will follow, so undo the start here.
         --FRunCount;
-        SetCommandMenuEnabled(true);
+        FView.SetCommandMenuEnabled(true);
         ShowStatus(0, kStatusStartFailed);
     }
 }
@@ -168,7 +160,7 @@ void TKelpraMain::PackerTerminated(TUPXThread* Sender)
     --FRunCount;
     std::string output = Sender->GetOutput();
     AddOutputLines(output);
-    SetCommandMenuEnabled(true);
+    FView.SetCommandMenuEnabled(true);
 }
 
 void TKelpraMain::AddOutputLines(const std::string& Text)
@@ -217,21 +209,13 @@ void TKelpraMain::FormDestroy()
 {
     // From here on no worker reaches the window; a run still going is left to itself.
     FGate->Close();
-    try {
-        SaveSettings();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    SaveSettings();
 }
 
 void TKelpraMain::FormCloseQuery(bool& CanClose)
 {
     if (FView.ShiftHeld()) {
-        try {
-            SaveSettings();
-        } catch (const std::exception& error) {
-            ShowException(error);
-        }
+        SaveSettings();
         CanClose = false;
     }
 }

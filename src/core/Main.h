@@ -5,6 +5,7 @@
 // TKelpraView; no toolkit is seen here. A front-end forwards each event to the handler
 // of the same name.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,6 @@ public:
     void EndUpdate();
     int Count() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& Strings() const { return lines_; }
-    int RedrawCount() const { return redraws_; }
 
 private:
     void Changed();
@@ -37,7 +37,6 @@ private:
     std::vector<std::string> lines_;
     int updates_ = 0;
     bool dirty_ = false;
-    int redraws_ = 0;
 };
 
 // The open dialog: its setup, and the last confirmed choice.
@@ -93,7 +92,6 @@ public:
     int FRunCount = 0;
     std::vector<core::TStatusPanel> StatusPanels;  // panel 0 is the status line
     TMemoLines MemoLines;
-    bool CommandMenuEnabled = true;
     TOpenDialog OpenDialog1;
 
     void DoCommand(const std::string& Option);
@@ -102,13 +100,26 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // The general error report: a box with the error's text and a full stop. A front-end
-    // sends here what an event handler let through.
+    // Runs an event handler as the application's message loop does: an error that passes
+    // through it goes to the general error report. A front-end calls every handler this
+    // way. False when an error passed.
+    template <class Handler>
+    bool HandleEvent(Handler&& handler)
+    {
+        try {
+            handler();
+            return true;
+        } catch (const std::exception& error) {
+            ShowException(error);
+            return false;
+        }
+    }
+
+    // The general error report: a box with the error's text and a full stop.
     void ShowException(const std::exception& error);
 
 private:
     void AddOutputLines(const std::string& Text);
-    void SetCommandMenuEnabled(bool Enabled);
     std::string ProgramDirectory() const;
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);

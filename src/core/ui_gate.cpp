@@ -31,12 +31,6 @@ void UiGate::Close()
     state_->changed.notify_all();
 }
 
-bool UiGate::IsOpen() const
-{
-    std::lock_guard lock(state_->mutex);
-    return state_->open;
-}
-
 bool UiGate::Synchronize(const std::function<void()>& fn)
 {
     struct Call {

@@ -23,7 +23,6 @@ public:
 
     // UI thread: from now on nothing handed over runs; waiting workers return at once.
     void Close();
-    bool IsOpen() const;
 
     // Worker thread: runs fn in the UI thread and returns when it has run. An error that
     // fn raises is raised again here. Returns false, without running fn, once the gate

@@ -1,6 +1,6 @@
 #pragma once
-// The Qt front-end of the main window: the controls, named as in the window's
-// description, drawn with Qt Widgets. Every event goes to the window's behaviour
+// The Qt front-end of the main window: the controls of the window's description
+// (core/MainForm.h), drawn with Qt Widgets. Every event goes to the window's behaviour
 // (core/Main.h), which reaches these controls back through TKelpraView.
 
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,38 +20,9 @@
 
 #include "core/KelpraView.h"
 #include "core/Main.h"
-
-class QSizeGrip;
-
-// A status bar of panels side by side; the last one reaches the right edge and holds the
-// size grip.
-class TStatusBar : public QWidget {
-public:
-    explicit TStatusBar(QWidget* parent);
-    std::vector<core::TStatusPanel> Panels;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    QSizeGrip* grip_;
-};
-
-// What a test replaces so that nothing blocks on a dialog, a sound or the keyboard.
-struct TDesktopHooks {
-    std::function<void()> MessageBeep;
-    // A modal message box: text, caption, with an error icon or none.
-    std::function<void(QWidget* owner, const QString& text, const QString& caption, bool error)>
-        MessageBox;
-    // Runs the open dialog; the chosen full paths, or false when cancelled.
-    std::function<bool(QWidget* owner, const core::TOpenDialogSetup& setup,
-                       std::vector<std::string>& files)>
-        OpenFiles;
-    std::function<bool()> ShiftHeld;
-    TDesktopHooks();  // the real desktop
-};
-extern TDesktopHooks DesktopHooks;
+#include "core/MainForm.h"
+#include "qt/Desktop.h"
+#include "qt/StatusBar.h"
 
 class TKelpraWindow : public QMainWindow, public core::TKelpraView {
 public:
@@ -118,7 +90,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* MakeControl(const core::TControlDescription& control);
+    void MakeMenus();
+    // The control or menu entry of that name, as built.
+    template <class T>
+    T* Control(std::string_view name) const
+    {
+        return static_cast<T*>(FControls.at(core::ControlIndex(name)));
+    }
+    QAction* MenuEntry(std::string_view name) const { return FMenuEntries.at(core::MenuIndex(name)); }
     void KeepLoadedBounds();
+
+    std::array<QWidget*, core::kControlCount> FControls{};
+    std::array<QAction*, core::kMenuCount> FMenuEntries{};  // a menu by its menuAction()
+    std::array<QLabel*, rules::kSliderCaptionCount> FSliderCaptions{};
 
     std::unique_ptr<TKelpraMain> FKelpra;
     bool FShown = false;

@@ -7,7 +7,12 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // The program reads no arguments, and neither may the toolkit: "-platform", "-style"
+    // or "-reverse" would change the program. Its environment variables stay.
+    static char name[] = "kelpra";
+    char* noArguments[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    int count = 1;
+    QApplication application(count, noArguments);
     QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
     // Ties the window to the installed menu entry, whose icon Wayland shells show.

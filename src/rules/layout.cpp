@@ -4,6 +4,26 @@
 
 namespace rules {
 
+namespace {
+
+// Where each caption's middle goes: near the slider's low end (the field's left edge) or
+// its high end (the field's right edge), moved by a few pixels and by whole ticks.
+struct CaptionPlace {
+    bool highEnd;
+    int offset;
+    int ticksBack;
+};
+constexpr CaptionPlace kCaptionPlaces[kSliderCaptionCount] = {
+    {false, 4, 0},  // 速度重視
+    {true, -4, 0},  // 圧縮率重視
+    {false, 4, 0},  // 1
+    {true, -4, 0},  // best
+    {true, -3, 1},  // 9
+    {true, 1, 3},   // 7: the tick is truncated, then tripled
+};
+
+}  // namespace
+
 PanelLayout ComputePanelLayout(const PanelLayoutInput& in)
 {
     PanelLayout out;
@@ -14,12 +34,11 @@ PanelLayout ComputePanelLayout(const PanelLayoutInput& in)
     const int left = in.editLeft;
     const int right = left + out.editWidth;
     const int tick = out.trackBarWidth / 9;  // nine intervals between ten positions
-    out.label3Left = left - in.label3Width / 2 + 4;
-    out.label5Left = left - in.label5Width / 2 + 4;
-    out.label4Left = right - in.label4Width / 2 - 4;
-    out.label6Left = right - in.label6Width / 2 - 4;
-    out.label7Left = right - in.label7Width / 2 - 3 - tick;
-    out.label8Left = right - in.label8Width / 2 + 1 - 3 * tick;  // truncate, then triple
+    for (int i = 0; i < kSliderCaptionCount; ++i) {
+        const CaptionPlace& place = kCaptionPlaces[i];
+        out.captionLefts[i] = (place.highEnd ? right : left) - in.captionWidths[i] / 2 +
+                              place.offset - place.ticksBack * tick;
+    }
     return out;
 }
 

@@ -120,7 +120,7 @@ public:
     int statusPaints = 0;
     int statusBarWidth = 536;
     bool commandMenuEnabled = true;
-    rules::PanelLayoutInput panel{536, 96, 20, 48, 60, 6, 22, 6, 6};
+    rules::PanelLayoutInput panel{536, 96, 20, {48, 60, 6, 22, 6, 6}};
     std::vector<rules::PanelLayout> layouts;  // every layout applied
     rules::WindowBounds bounds{245, 131, 536, 370};
     std::vector<rules::WindowBounds> boundsSet;  // every change, in order
@@ -238,10 +238,11 @@ protected:
 #else
         kelpra->ProgramFileName = [this] { return programFile.string(); };
 #endif
+        // As a front-end forwards the close request.
         view.onClose = [this] {
             bool canClose = true;
-            kelpra->FormCloseQuery(canClose);
-            if (canClose) closed = true;
+            if (kelpra->HandleEvent([&] { kelpra->FormCloseQuery(canClose); }) && canClose)
+                closed = true;
         };
         kelpra->Panel1Resize();
         kelpra->StatusBar1Resize();
@@ -252,7 +253,7 @@ protected:
     // The end of the program: the window's destruction.
     void Destroy()
     {
-        kelpra->FormDestroy();
+        kelpra->HandleEvent([this] { kelpra->FormDestroy(); });
         kelpra.reset();
     }
 

@@ -147,23 +147,15 @@ protected:
         auto& w = *window;
         rules::PanelLayoutInput in;
         in.panelWidth = width;
-        in.label3Width = w.Label3->width();
-        in.label4Width = w.Label4->width();
-        in.label5Width = w.Label5->width();
-        in.label6Width = w.Label6->width();
-        in.label7Width = w.Label7->width();
-        in.label8Width = w.Label8->width();
+        const QLabel* captions[] = {w.Label3, w.Label4, w.Label5, w.Label6, w.Label7, w.Label8};
+        for (int i = 0; i < rules::kSliderCaptionCount; ++i) in.captionWidths[i] = captions[i]->width();
         auto out = rules::ComputePanelLayout(in);
         EXPECT_EQ(w.Panel1->width(), width);
         EXPECT_EQ(w.EditFileName1->geometry(), QRect(96, 8, out.editWidth, 20));
         EXPECT_EQ(w.ButtonBrowse->geometry(), QRect(out.buttonLeft, 8, 20, 20));
         EXPECT_EQ(w.TrackBar1->geometry(), QRect(90, 56, out.trackBarWidth, 25));
-        EXPECT_EQ(w.Label3->x(), out.label3Left);
-        EXPECT_EQ(w.Label4->x(), out.label4Left);
-        EXPECT_EQ(w.Label5->x(), out.label5Left);
-        EXPECT_EQ(w.Label6->x(), out.label6Left);
-        EXPECT_EQ(w.Label7->x(), out.label7Left);
-        EXPECT_EQ(w.Label8->x(), out.label8Left);
+        for (int i = 0; i < rules::kSliderCaptionCount; ++i)
+            EXPECT_EQ(captions[i]->x(), out.captionLefts[i]) << captions[i]->objectName().toStdString();
         EXPECT_EQ(w.StatusBar1->Panels[0].Width, std::max(0, width - 50));
         EXPECT_EQ(w.StatusBar1->Panels[1].Width, 50);
     }

@@ -4,74 +4,67 @@
 
 namespace {
 
-rules::PanelLayoutInput Input(int width, int l3, int l4, int l5, int l6, int l7, int l8)
+// Captions in their order: "速度重視", "圧縮率重視", "1", "best", "9", "7".
+rules::PanelLayoutInput Input(int width, rules::SliderCaptions captionWidths)
 {
     rules::PanelLayoutInput in;
     in.panelWidth = width;
-    in.label3Width = l3;
-    in.label4Width = l4;
-    in.label5Width = l5;
-    in.label6Width = l6;
-    in.label7Width = l7;
-    in.label8Width = l8;
+    in.captionWidths = captionWidths;
     return in;
 }
+
+constexpr rules::SliderCaptions kDesignWidths = {48, 60, 6, 22, 6, 6};
 
 struct Expected {
     int width;
     int editWidth, buttonLeft, trackBarWidth;
-    int l3, l5, l4, l6, l7, l8;
+    rules::SliderCaptions lefts;
 };
 
 TEST(ComputePanelLayout, WorkedExamplesAtTheDesignFont)
 {
     const Expected cases[] = {
-        {536, 404, 508, 415, 76, 97, 466, 485, 448, 360},
+        {536, 404, 508, 415, {76, 466, 97, 485, 448, 360}},
         // 3 * (579 / 9) = 192: caption "7" at 470, not the 469 of 3 * 579 / 9.
-        {700, 568, 672, 579, 76, 97, 630, 649, 594, 470},
+        {700, 568, 672, 579, {76, 630, 97, 649, 594, 470}},
     };
     for (const auto& e : cases) {
         SCOPED_TRACE(e.width);
-        auto out = rules::ComputePanelLayout(Input(e.width, 48, 60, 6, 22, 6, 6));
+        auto out = rules::ComputePanelLayout(Input(e.width, kDesignWidths));
         EXPECT_EQ(out.editWidth, e.editWidth);
         EXPECT_EQ(out.buttonLeft, e.buttonLeft);
         EXPECT_EQ(out.trackBarWidth, e.trackBarWidth);
-        EXPECT_EQ(out.label3Left, e.l3);
-        EXPECT_EQ(out.label5Left, e.l5);
-        EXPECT_EQ(out.label4Left, e.l4);
-        EXPECT_EQ(out.label6Left, e.l6);
-        EXPECT_EQ(out.label7Left, e.l7);
-        EXPECT_EQ(out.label8Left, e.l8);
+        EXPECT_EQ(out.captionLefts, e.lefts);
     }
 }
 
 TEST(ComputePanelLayout, GeometryHoldsAtEveryWidth)
 {
     for (int width = 132; width <= 2000; ++width) {
-        auto out = rules::ComputePanelLayout(Input(width, 48, 60, 8, 24, 8, 8));
+        auto out = rules::ComputePanelLayout(Input(width, {48, 60, 8, 24, 8, 8}));
         ASSERT_EQ(out.buttonLeft - (96 + out.editWidth), 8) << width;      // gap to the field
         ASSERT_EQ(width - (out.buttonLeft + 20), 8) << width;              // right margin
         ASSERT_EQ(90 + out.trackBarWidth - (96 + out.editWidth), 5) << width;  // slider end
-        ASSERT_EQ(out.label3Left, 76) << width;  // the low-end captions never move
-        ASSERT_EQ(out.label5Left, 96) << width;
+        ASSERT_EQ(out.captionLefts[0], 76) << width;  // the low-end captions never move
+        ASSERT_EQ(out.captionLefts[2], 96) << width;
     }
 }
 
 TEST(ComputePanelLayout, OddCaptionLosesTheHalfPixel)
 {
-    auto out = rules::ComputePanelLayout(Input(536, 7, 7, 7, 7, 7, 7));
-    EXPECT_EQ(out.label3Left, 96 + 4 - 3);
-    EXPECT_EQ(out.label6Left, 500 - 4 - 3);
+    auto out = rules::ComputePanelLayout(Input(536, {7, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(out.captionLefts[0], 96 + 4 - 3);
+    EXPECT_EQ(out.captionLefts[3], 500 - 4 - 3);
 }
 
 TEST(ComputePanelLayout, NarrowPanelReadsTheFieldAsZeroWide)
 {
     for (int width : {0, 50, 131, 132}) {
-        auto out = rules::ComputePanelLayout(Input(width, 48, 60, 6, 22, 6, 6));
+        auto out = rules::ComputePanelLayout(Input(width, kDesignWidths));
         EXPECT_EQ(out.editWidth, 0) << width;
         EXPECT_EQ(out.buttonLeft, 104) << width;
         EXPECT_EQ(out.trackBarWidth, 11) << width;
-        EXPECT_EQ(out.label8Left, 96 - 3 + 1 - 3) << width;  // s = 11 / 9 = 1
+        EXPECT_EQ(out.captionLefts[5], 96 - 3 + 1 - 3) << width;  // s = 11 / 9 = 1
     }
 }
 
