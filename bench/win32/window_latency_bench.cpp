@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "window_probe.h"
+#include "core/MainForm.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void CloseKelpra(const PROCESS_INFORMATION& process)
 // The pane holds the stand-in's report: its last line has come.
 bool PaneFilled()
 {
-    HWND memo = probe::Control(probe::FindKelpra(), kelpra_win32::kMemo1);
+    HWND memo = probe::Control(probe::FindKelpra(), kelpra_win32::ControlId(core::ControlIndex("Memo1")));
     return probe::Text(memo).find(L"arguments:") != std::wstring::npos;
 }
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         const double start = probe::Seconds();
         // Returns once the run has started: the pane then holds the echo alone.
-        SendMessageW(probe::FindKelpra(), WM_COMMAND, kelpra_win32::kVersion1, 0);
+        SendMessageW(probe::FindKelpra(), WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
         if (!WaitFor(process.hProcess, PaneFilled)) return 1;
         command.push_back(probe::Seconds() - start);
     }

@@ -1,32 +1,27 @@
 #pragma once
 // Names and numbers of the Windows window that programs outside it (the tests) also use.
+// Controls and menu commands are numbered by their place in the window's description
+// (core/MainForm.h).
+
+#include <cstddef>
 
 namespace kelpra_win32 {
 
 inline constexpr wchar_t kWindowClass[] = L"TKelpraMain";
 
-// Menu commands, as WM_COMMAND identifiers. Clear of IDOK and IDCANCEL, which the dialog
+// Menu commands, as WM_COMMAND identifiers: clear of IDOK and IDCANCEL, which the dialog
 // keyboard handling sends for Enter and Escape.
-enum CommandId : unsigned {
-    kExit1 = 101,
-    kCompress1 = 201,
-    kDecompress1,
-    kTest1,
-    kList1,
-    kLicense1,
-    kHelp1,
-    kVersion1,
-    kAbout1 = 301,
-};
+inline constexpr unsigned kFirstCommandId = 100;
+inline constexpr unsigned CommandId(std::size_t menuIndex)
+{
+    return kFirstCommandId + static_cast<unsigned>(menuIndex);
+}
 
 // Control identifiers, so a control can be told from the others by GetDlgCtrlID.
-enum ControlId : int {
-    kEditFileName1 = 1001,
-    kButtonBrowse,
-    kTrackBar1,
-    kMemo1,
-    kStatusBar1,
-    kLabel1 = 1011,  // Label1 .. Label8 follow in order
-};
+inline constexpr int kFirstControlId = 1000;
+inline constexpr int ControlId(std::size_t controlIndex)
+{
+    return kFirstControlId + static_cast<int>(controlIndex);
+}
 
 }  // namespace kelpra_win32

@@ -1,7 +1,6 @@
 #include "win32/KelpraWindow.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 
 #include "core/ui_gate.h"
 #include "win32/KelpraIds.h"
+#include "win32/OpenDialog.h"
+#include "win32/text.h"
 
 using namespace kelpra_win32;
 
@@ -18,36 +19,12 @@ namespace {
 // A call that a worker hands to the UI thread: a heap-allocated std::function in lParam.
 constexpr UINT kRunCall = WM_APP + 1;
 
-constexpr int kPanelHeight = 105;
-constexpr int kStatusBarHeight = 19;
-
-// Texts cross into the controls here and only here.
-std::wstring Wide(const std::string& bytes, UINT codePage = CP_ACP)
+const core::TControlDescription& Described(std::string_view name)
 {
-    if (bytes.empty()) return {};
-    const int size = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), n);
-    return text;
+    return core::kControls[core::ControlIndex(name)];
 }
-
-// No best-fit look-alikes: a character the code page lacks becomes '?', which names no
-// other file.
-std::string Ansi(const std::wstring& text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr,
-                                      0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes.data(), n,
-                        nullptr, nullptr);
-    return bytes;
-}
-
-// The program's own texts as the core holds them (the status line, the dialog's filter).
-std::wstring ProgramText(const std::string& bytes) { return Wide(bytes, KELPRA_TEXT_CODEPAGE); }
+const int kPanelHeight = Described("Panel1").Bounds.Height;
+const int kStatusBarHeight = Described("StatusBar1").Bounds.Height;
 
 std::wstring WindowText(HWND control)
 {
@@ -78,23 +55,36 @@ void SetWidth(HWND control, int width)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HFONT PixelFont(const wchar_t* face)
+HFONT PixelFont(const std::string& face)
 {
-    return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, face);
+    return CreateFontW(-core::kForm.FontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, ProgramText(face).c_str());
 }
 
-HWND MakeControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style,
-                 DWORD exStyle, int left, int top, int width, int height, int id, HFONT font)
+// The window class and styles of each kind of control. The panel has no window here: its
+// controls are the window's own, and it stands at the client area's top left, so their
+// rectangles are the same.
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style, exStyle;
+};
+ControlClass ClassOf(core::TControlKind kind, bool centred)
 {
-    HWND control = CreateWindowExW(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, left,
-                                   top, width, height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                                   nullptr);
-    if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
+    switch (kind) {
+    case core::TControlKind::Panel: break;
+    case core::TControlKind::Label: return {WC_STATICW, DWORD(centred ? SS_CENTER : SS_LEFT), 0};
+    case core::TControlKind::Edit: return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case core::TControlKind::Button: return {WC_BUTTONW, BS_PUSHBUTTON, 0};
+    case core::TControlKind::TrackBar:
+        return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0};
+    case core::TControlKind::Memo:
+        return {WC_EDITW, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE};
+    case core::TControlKind::StatusBar:
+        // Sized and placed by the window: as high as designed whatever its font.
+        return {STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
+    }
+    return {nullptr, 0, 0};
 }
 
 // A read-only multi-line edit wants every key for itself, Tab included; the pane passes
@@ -136,32 +126,16 @@ TKelpraWindow::TKelpraWindow(HINSTANCE instance) : FInstance(instance)
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    FFont = PixelFont(L"ＭＳ Ｐゴシック");
-    FMemoFont = PixelFont(L"ＭＳ ゴシック");
+    FFont = PixelFont(core::kForm.Font);
+    FMemoFont = PixelFont(core::kForm.FixedFont);
+    MainMenu1 = MakeMenus();
 
-    MainMenu1 = CreateMenu();
-    HMENU file1 = CreatePopupMenu();
-    AppendMenuW(file1, MF_STRING, kExit1, L"終了(&X)");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(file1), L"ファイル(&F)");
-    HMENU command1 = CreatePopupMenu();
-    AppendMenuW(command1, MF_STRING, kCompress1, L"圧縮(&C)");
-    AppendMenuW(command1, MF_STRING, kDecompress1, L"復元(&D)");
-    AppendMenuW(command1, MF_STRING, kTest1, L"検査(&T)");
-    AppendMenuW(command1, MF_STRING, kList1, L"一覧(&L)");
-    AppendMenuW(command1, MF_SEPARATOR, 0, nullptr);  // N1
-    AppendMenuW(command1, MF_STRING, kLicense1, L"ライセンス表示(&S)");
-    AppendMenuW(command1, MF_STRING, kHelp1, L"ヘルプ(&H)");
-    AppendMenuW(command1, MF_STRING, kVersion1, L"バージョン(&V)");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(command1), L"コマンド(&C)");
-    HMENU help2 = CreatePopupMenu();
-    AppendMenuW(help2, MF_STRING, kAbout1, L"バージョン情報(&A)...");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(help2), L"ヘルプ(&H)");
-
-    // The client area as designed, 536 x 346, at 245, 131; not shown yet.
+    // The client area as designed, at the design position; not shown yet.
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT outer{0, 0, 536, 346};
+    RECT outer{0, 0, core::kForm.ClientWidth, core::kForm.ClientHeight};
     AdjustWindowRectEx(&outer, style, TRUE, 0);
-    CreateWindowExW(0, kWindowClass, L"Kelpra", style, 245, 131, outer.right - outer.left,
+    CreateWindowExW(0, kWindowClass, ProgramText(core::kForm.Caption).c_str(), style,
+                    core::kForm.Left, core::kForm.Top, outer.right - outer.left,
                     outer.bottom - outer.top, nullptr, MainMenu1, instance, this);
 
     FKelpra = std::make_unique<TKelpraMain>(*this, OpenUiGate(Handle));
@@ -180,63 +154,83 @@ void TKelpraWindow::CreateControls()
 {
     // Creation order is the order of Tab and of mnemonics: a label's mnemonic moves the
     // focus to the control that follows it.
-    Label1 = MakeLabel(1, L"ファイル名(&N):", 8, 12, false);
-    EditFileName1 = MakeControl(Handle, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL,
-                                WS_EX_CLIENTEDGE, 96, 8, 345, 20, kEditFileName1, FFont);
+    for (std::size_t i = 0; i < core::kControlCount; ++i) FControls[i] = MakeControl(i);
+    for (int i = 0; i < rules::kSliderCaptionCount; ++i)
+        FSliderCaptions[i] = Control(core::kSliderCaptions[i]);
+
+    StatusBar1 = Control("StatusBar1");
+    Memo1 = Control("Memo1");
+    EditFileName1 = Control("EditFileName1");
+    ButtonBrowse = Control("ButtonBrowse");
+    TrackBar1 = Control("TrackBar1");
+
     SendMessageW(EditFileName1, EM_SETLIMITTEXT, 0, 0);  // the most an edit control holds
-    ButtonBrowse = MakeControl(Handle, WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, 0, 448,
-                               8, 20, 20, kButtonBrowse, FFont);
-    Label2 = MakeLabel(2, L"圧縮レベル(&L):", 8, 64, false);
-    TrackBar1 = MakeControl(Handle, TRACKBAR_CLASSW, L"",
-                            WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
-                            0, 90, 56, 356, 25, kTrackBar1, FFont);
-    SendMessageW(TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(1, 10));
+    const core::TTrackBarSettings& slider = core::kTrackBar1;
+    SendMessageW(TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(slider.Min, slider.Max));
     SendMessageW(TrackBar1, TBM_SETTICFREQ, 1, 0);
-    SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, 16, 0);
-    SendMessageW(TrackBar1, TBM_SETPOS, TRUE, 7);
-    Label3 = MakeLabel(3, L"速度重視", 72, 40, true);
-    Label4 = MakeLabel(4, L"圧縮率重視", 408, 40, true);
-    Label5 = MakeLabel(5, L"1", 88, 80, true);
-    Label6 = MakeLabel(6, L"best", 424, 80, true);
-    Label7 = MakeLabel(7, L"9", 392, 80, true);
-    Label8 = MakeLabel(8, L"7", 312, 80, true);
-
-    Memo1 = MakeControl(Handle, WC_EDITW, L"",
-                        WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                        WS_EX_CLIENTEDGE, 0, kPanelHeight, 536, 222, kMemo1, FMemoFont);
+    SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, slider.LineSize);
+    SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, slider.PageSize);
+    SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, slider.ThumbLength, 0);
+    SendMessageW(TrackBar1, TBM_SETPOS, TRUE, slider.Position);
     SetWindowSubclass(Memo1, PaneProc, 0, 0);
-
-    // Sized and placed by the window (CCS_NORESIZE): 19 pixels high whatever its font.
-    StatusBar1 = MakeControl(Handle, STATUSCLASSNAMEW, L"",
-                             SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
-                             0, 0, 346 - kStatusBarHeight, 536, kStatusBarHeight, kStatusBar1,
-                             nullptr);
     FFocus = EditFileName1;
 }
 
-HWND TKelpraWindow::MakeLabel(int number, const wchar_t* caption, int left, int top, bool centred)
+HWND TKelpraWindow::MakeControl(std::size_t index)
 {
-    const int id = kLabel1 + number - 1;
-    // As large as its text in the window's font.
-    RECT size{0, 0, 0, 0};
-    HDC dc = GetDC(Handle);
-    HGDIOBJ old = SelectObject(dc, FFont);
-    DrawTextW(dc, caption, -1, &size, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(Handle, dc);
-    return MakeControl(Handle, WC_STATICW, caption, centred ? SS_CENTER : SS_LEFT, 0, left,
-                       top, size.right, size.bottom, id, FFont);
+    const core::TControlDescription& d = core::kControls[index];
+    const ControlClass kind = ClassOf(d.Kind, d.Centred);
+    if (!kind.name) return nullptr;
+    const std::wstring caption = ProgramText(d.Caption);
+    HFONT font = d.Font == core::TFontKind::Window ? FFont
+                 : d.Font == core::TFontKind::Fixed ? FMemoFont
+                                                    : nullptr;
+    int width = d.Bounds.Width, height = d.Bounds.Height;
+    if (d.Kind == core::TControlKind::Label) {
+        // As large as its text in its font.
+        RECT size{0, 0, 0, 0};
+        HDC dc = GetDC(Handle);
+        HGDIOBJ old = SelectObject(dc, font);
+        DrawTextW(dc, caption.c_str(), -1, &size, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(Handle, dc);
+        width = size.right;
+        height = size.bottom;
+    }
+    HWND control = CreateWindowExW(
+        kind.exStyle, kind.name, caption.c_str(),
+        WS_CHILD | WS_VISIBLE | kind.style | (d.TabStop ? WS_TABSTOP : 0), d.Bounds.Left,
+        d.Bounds.Top, width, height, Handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(index))), FInstance, nullptr);
+    if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+HMENU TKelpraWindow::MakeMenus()
+{
+    HMENU bar = CreateMenu();
+    HMENU menu = nullptr;
+    for (std::size_t i = 0; i < core::kMenuCount; ++i) {
+        const core::TMenuDescription& d = core::kMenus[i];
+        switch (d.Kind) {
+        case core::TMenuKind::Menu:
+            menu = CreatePopupMenu();
+            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), ProgramText(d.Caption).c_str());
+            break;
+        case core::TMenuKind::Item:
+            AppendMenuW(menu, MF_STRING, CommandId(i), ProgramText(d.Caption).c_str());
+            break;
+        case core::TMenuKind::Separator:
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        }
+    }
+    return bar;
 }
 
 int TKelpraWindow::Run(int showCommand)
 {
-    try {
-        FKelpra->FormShow();
-    } catch (const std::exception& error) {
-        FKelpra->ShowException(error);
-    }
+    FKelpra->HandleEvent([this] { FKelpra->FormShow(); });
     ShowWindow(Handle, showCommand);
     UpdateWindow(Handle);
 
@@ -249,7 +243,8 @@ int TKelpraWindow::Run(int showCommand)
     }
 
     ShowWindow(Handle, SW_HIDE);
-    FKelpra->FormDestroy();  // closes the gate: nothing handed over runs from here on
+    // Closes the gate: nothing handed over runs from here on.
+    FKelpra->HandleEvent([this] { FKelpra->FormDestroy(); });
     // Calls still queued are let go unrun; their workers were let go by the gate.
     while (PeekMessageW(&message, Handle, kRunCall, kRunCall, PM_REMOVE))
         delete reinterpret_cast<std::function<void()>*>(message.lParam);
@@ -272,12 +267,10 @@ LRESULT CALLBACK TKelpraWindow::WindowProc(HWND window, UINT message, WPARAM wPa
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // No error may pass through the system's frames: it goes to the general error report.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        if (self->FKelpra) self->FKelpra->ShowException(error);
-        return 0;
-    }
+    if (!self->FKelpra) return self->HandleMessage(message, wParam, lParam);
+    LRESULT result = 0;
+    self->FKelpra->HandleEvent([&] { result = self->HandleMessage(message, wParam, lParam); });
+    return result;
 }
 
 LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -296,8 +289,8 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (FKelpra && wParam != SIZE_MINIMIZED) ClientResized();
         return 0;
     case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 0)
-            Command(LOWORD(wParam));
+        if (lParam == 0 && HIWORD(wParam) == 0 && LOWORD(wParam) >= kFirstCommandId)
+            core::MenuClick(*FKelpra, LOWORD(wParam) - kFirstCommandId);
         else if (reinterpret_cast<HWND>(lParam) == ButtonBrowse && HIWORD(wParam) == BN_CLICKED)
             FKelpra->ButtonBrowseClick();
         return 0;  // IDOK and IDCANCEL (Enter, Escape) do nothing
@@ -343,22 +336,6 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcW(Handle, message, wParam, lParam);
-}
-
-void TKelpraWindow::Command(unsigned id)
-{
-    TKelpraMain& k = *FKelpra;
-    switch (id) {
-    case kExit1: k.Exit1Click(); break;
-    case kCompress1: k.Compress1Click(); break;
-    case kDecompress1: k.Decompress1Click(); break;
-    case kTest1: k.Test1Click(); break;
-    case kList1: k.List1Click(); break;
-    case kLicense1: k.License1Click(); break;
-    case kHelp1: k.Help1Click(); break;
-    case kVersion1: k.Version1Click(); break;
-    case kAbout1: k.About1Click(); break;
-    }
 }
 
 void TKelpraWindow::ClientResized()
@@ -443,7 +420,11 @@ int TKelpraWindow::StatusBarWidth()
 
 void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
 {
-    EnableMenuItem(MainMenu1, 1, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    // Its place on the menu bar: the menus before it.
+    const std::size_t command = core::MenuIndex(core::kCommandMenu);
+    UINT position = 0;
+    for (std::size_t i = 0; i < command; ++i) position += core::kMenus[i].Kind == core::TMenuKind::Menu;
+    EnableMenuItem(MainMenu1, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     DrawMenuBar(Handle);
 }
 
@@ -457,12 +438,7 @@ rules::PanelLayoutInput TKelpraWindow::MeasurePanel()
     in.panelWidth = FClientWidth;
     in.editLeft = ControlRect(EditFileName1).left;
     in.buttonWidth = width(ButtonBrowse);
-    in.label3Width = width(Label3);
-    in.label4Width = width(Label4);
-    in.label5Width = width(Label5);
-    in.label6Width = width(Label6);
-    in.label7Width = width(Label7);
-    in.label8Width = width(Label8);
+    for (int i = 0; i < rules::kSliderCaptionCount; ++i) in.captionWidths[i] = width(FSliderCaptions[i]);
     return in;
 }
 
@@ -471,12 +447,7 @@ void TKelpraWindow::ApplyPanelLayout(const rules::PanelLayout& out)
     SetWidth(EditFileName1, out.editWidth);
     SetLeft(ButtonBrowse, out.buttonLeft);
     SetWidth(TrackBar1, out.trackBarWidth);
-    SetLeft(Label3, out.label3Left);
-    SetLeft(Label5, out.label5Left);
-    SetLeft(Label4, out.label4Left);
-    SetLeft(Label6, out.label6Left);
-    SetLeft(Label7, out.label7Left);
-    SetLeft(Label8, out.label8Left);
+    for (int i = 0; i < rules::kSliderCaptionCount; ++i) SetLeft(FSliderCaptions[i], out.captionLefts[i]);
 }
 
 rules::WindowBounds TKelpraWindow::Bounds()
@@ -513,43 +484,7 @@ void TKelpraWindow::MessageBox(const std::string& text, const std::string& capti
 bool TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
                                       std::vector<std::string>& files)
 {
-    // Pairs of name and patterns, each ending in a zero, and one more zero at the end.
-    std::string filter;
-    for (const auto& entry : setup.Filter) {
-        filter += Ansi(ProgramText(entry.Name)) + '\0';
-        for (size_t i = 0; i < entry.Patterns.size(); ++i)
-            filter += (i ? ";" : "") + entry.Patterns[i];
-        filter += '\0';
-    }
-    std::string names(TOpenDialog::NamesLimit, '\0');
-    setup.FileName.copy(names.data(), names.size() - 1);
-
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Handle;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = names.data();
-    dialog.nMaxFile = static_cast<DWORD>(names.size());
-    dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
-                   OFN_ENABLESIZING | OFN_EXPLORER;
-    // Cancelled, or the chosen names did not fit.
-    if (!GetOpenFileNameA(&dialog)) return false;
-
-    // One full path; or the folder, then each name, each ending in a zero.
-    const char* p = names.c_str();
-    std::string first = p;
-    p += first.size() + 1;
-    if (!*p) {
-        files.push_back(first);
-        return true;
-    }
-    // A root folder ends in a separator already; a trail byte 0x5C of a double-byte
-    // character is no separator.
-    const char* last = CharPrevA(first.c_str(), first.c_str() + first.size());
-    if (!(last + 1 == first.c_str() + first.size() && *last == '\\')) first += '\\';
-    for (; *p; p += std::char_traits<char>::length(p) + 1) files.push_back(first + p);
-    return true;
+    return ::ExecuteOpenDialog(Handle, setup, files);
 }
 
 bool TKelpraWindow::ShiftHeld() { return GetKeyState(VK_SHIFT) & 0x8000; }

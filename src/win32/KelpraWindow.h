@@ -1,12 +1,8 @@
 #pragma once
-// The Win32 front-end of the main window: the native controls, named as in the window's
-// description. Every event goes to the window's behaviour (core/Main.h), which reaches
-// these controls back through TKelpraView.
-//
-// Texts: the core holds bytes in the ANSI code page; the controls are given and read
-// UTF-16 through the wide calls, converted here. The program's own texts in the core are
-// compiled in code page KELPRA_TEXT_CODEPAGE, so the status line, which shows nothing
-// else, reads right whatever the system's ANSI code page is.
+// The Win32 front-end of the main window: the native controls of the window's
+// description (core/MainForm.h). Every event goes to the window's behaviour
+// (core/Main.h), which reaches these controls back through TKelpraView. Texts cross to
+// the controls through win32/text.h.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -15,12 +11,14 @@
 // The view's own MessageBox; the system's is called by its wide name.
 #undef MessageBox
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/KelpraView.h"
 #include "core/Main.h"
+#include "core/MainForm.h"
 
 class TKelpraWindow : public core::TKelpraView {
 public:
@@ -40,8 +38,6 @@ public:
     HWND EditFileName1 = nullptr;
     HWND ButtonBrowse = nullptr;
     HWND TrackBar1 = nullptr;
-    HWND Label1 = nullptr, Label2 = nullptr, Label3 = nullptr, Label4 = nullptr,
-         Label5 = nullptr, Label6 = nullptr, Label7 = nullptr, Label8 = nullptr;
 
     // TKelpraView
     std::string FileNameText() override;
@@ -67,8 +63,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    HWND MakeLabel(int number, const wchar_t* caption, int left, int top, bool centred);
-    void Command(unsigned id);
+    HWND MakeControl(std::size_t index);
+    HMENU MakeMenus();
+    HWND Control(std::string_view name) const { return FControls.at(core::ControlIndex(name)); }
     void ClientResized();
     void DropFiles(HDROP drop);
 
@@ -77,5 +74,7 @@ private:
     HFONT FMemoFont = nullptr;  // the output pane's fixed-pitch font
     HWND FFocus = nullptr;      // the control that had the focus when the window was left
     int FClientWidth = -1;      // the width the layout was last applied for
+    std::array<HWND, core::kControlCount> FControls{};  // none for the panel: see CreateControls
+    std::array<HWND, rules::kSliderCaptionCount> FSliderCaptions{};
     std::unique_ptr<TKelpraMain> FKelpra;
 };

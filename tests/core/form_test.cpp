@@ -22,7 +22,9 @@ TEST(FormDescription, NamesAreUniqueAndEveryReferenceResolves)
         const auto& c = kControls[i];
         SCOPED_TRACE(c.Name);
         // A parent comes first, so one pass in this order can build the window.
-        if (*c.Parent) EXPECT_LT(core::ControlIndex(c.Parent), i);
+        if (*c.Parent) {
+            EXPECT_LT(core::ControlIndex(c.Parent), i);
+        }
         if (*c.FocusControl) {
             EXPECT_EQ(c.Kind, core::TControlKind::Label);
             // Right before it: a system that moves a mnemonic's focus to the next control

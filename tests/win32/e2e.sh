@@ -135,7 +135,7 @@ start_kelpra()
     WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
     [[ -n "$WINDOW" ]] || fail "no X window titled Kelpra"
     await_focus "$WINDOW"
-    expect focus field 10
+    expect focus EditFileName1 10
 }
 
 # await_focus WINDOW: a new window has the X keyboard focus. The window manager focuses a
@@ -179,7 +179,7 @@ run()
     expect_record "$(win "$WORK_DIR")" "$@"
     local reported=""
     (($#)) && reported=$(printf ' %s' "$@")
-    expect_text memo "$(pane "$echo" "$reported")" 10
+    expect_text Memo1 "$(pane "$echo" "$reported")" 10
 }
 
 # --- first start: no settings file -------------------------------------------------------
@@ -194,17 +194,17 @@ note "the window as it opens"
 expect client "536 346"
 ask bounds
 [[ "$REPLY" == "245 131 "* ]] || fail "the window at $REPLY, expected at 245 131"
-expect_text field ""
-expect_text memo ""
-expect_text status ""
+expect_text EditFileName1 ""
+expect_text Memo1 ""
+expect_text StatusBar1 ""
 expect slider 7
-expect focus field
+expect focus EditFileName1
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no program icon"
-expect "rect field" "96 8 404 20"
-expect "rect button" "508 8 20 20"
-expect "rect slider" "90 56 415 25"
-expect "rect memo" "0 105 536 222"
-expect "rect status" "0 327 536 19"
+expect "rect EditFileName1" "96 8 404 20"
+expect "rect ButtonBrowse" "508 8 20 20"
+expect "rect TrackBar1" "90 56 415 25"
+expect "rect Memo1" "0 105 536 222"
+expect "rect StatusBar1" "0 327 536 19"
 # The slider's captions centred by the field's edges (96, 500) and the tick spacing 46.
 caption_left()
 {
@@ -213,33 +213,33 @@ caption_left()
     width=$(cut -d' ' -f3 <<<"$REPLY")
     expect "rect $1" "$(($2 - width / 2)) $3 $width $(cut -d' ' -f4 <<<"$REPLY")"
 }
-caption_left label3 100 40
-caption_left label5 100 80
-caption_left label4 496 40
-caption_left label6 496 80
-caption_left label7 451 80
-caption_left label8 363 80
+caption_left Label3 100 40
+caption_left Label5 100 80
+caption_left Label4 496 40
+caption_left Label6 496 80
+caption_left Label7 451 80
+caption_left Label8 363 80
 
 note "tab order and mnemonics"
 keys Tab
-expect focus button
+expect focus ButtonBrowse
 keys Tab
-expect focus slider
+expect focus TrackBar1
 keys Tab
-expect focus memo
+expect focus Memo1
 keys Tab
-expect focus field
+expect focus EditFileName1
 keys alt+l
-expect focus slider
+expect focus TrackBar1
 keys alt+n
-expect focus field
+expect focus EditFileName1
 
 note "the About box"
 menu h a
 expect other "#32770|Kelpra|Kelpra Version 1.1 (C) 2026 Kelpra developers"
 keys Return
 expect other none
-expect focus field
+expect focus EditFileName1
 
 note "compress at every level, names with blanks"
 # Typed in ASCII: Wine can lose keys while a changed X keyboard map settles. Japanese
@@ -266,10 +266,10 @@ run h "upx -h" -h
 
 note "an empty field: test and list on *.*, expanded by the packer's runtime"
 keys alt+n ctrl+a BackSpace
-expect_text field ""
+expect_text EditFileName1 ""
 for key in t l; do
     menu c "$key"
-    expect_text status " " 10
+    expect_text StatusBar1 " " 10
     wait_until 10 test -f "$RECORD" || fail "the packer did not run"
     sleep 0.5
     sorted=$(record_lines | tail -n +3 | sort)
@@ -283,21 +283,21 @@ run d "upx -d" -d
 
 note "compress with an empty field is refused"
 menu c c
-expect_text status " ファイル名を指定してください。"
-expect_text memo "$(pane "upx -d" " -d")"
+expect_text StatusBar1 " ファイル名を指定してください。"
+expect_text Memo1 "$(pane "upx -d" " -d")"
 sleep 0.5
 [[ ! -e "$RECORD" ]] || fail "the packer ran for a refused compress"
 
 note "a drop of files from an X drag source"
-ask "point memo"
+ask "point Memo1"
 /usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/a.exe" "$WORK_DIR/my file.exe" \
     "$WORK_DIR/日本語.exe" "$WORK_DIR/表.exe" || fail "the drop did not go through"
-expect_text field "$W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe"
+expect_text EditFileName1 "$W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe"
 run c "upx --best $W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe" \
     --best "$W\\a.exe" "$W\\my file.exe" "$W\\日本語.exe" "$W\\表.exe"
 
 note "the open dialog: a typed name, Enter"
-ask "point button"
+ask "point ButtonBrowse"
 xdo mousemove $REPLY click 1
 expect_like other "#32770|開く|*" 10
 dialog=$(xdo search --sync --onlyvisible --name '^開く$' | head -n 1)
@@ -305,7 +305,7 @@ await_focus "$dialog"
 xdo type --delay 20 'sub dir\x.exe'
 keys Return
 expect other none
-expect_text field "\"$W\\sub dir\\x.exe\""
+expect_text EditFileName1 "\"$W\\sub dir\\x.exe\""
 note "the dialog's folder is the packer's working directory from now on"
 keys alt+n ctrl+a BackSpace
 menu c t
@@ -314,7 +314,7 @@ sleep 0.5
 [[ "$(record_lines)" == "$(lines "$W\\sub dir" -t x.exe y.dll)" ||
    "$(record_lines)" == "$(lines "$W\\sub dir" -t y.dll x.exe)" ]] || fail "-t: $(record_lines)"
 rm -f "$RECORD"
-expect_text status " "
+expect_text StatusBar1 " "
 
 note "Exit ends the program and saves the settings"
 ask bounds
@@ -332,24 +332,24 @@ note "the settings as loaded"
 expect bounds "300 200 600 450"
 ask client
 client_width=${REPLY%% *}
-expect "rect field" "96 8 $((client_width - 132)) 20"
-expect "rect button" "$((client_width - 28)) 8 20 20"
+expect "rect EditFileName1" "96 8 $((client_width - 132)) 20"
+expect "rect ButtonBrowse" "$((client_width - 28)) 8 20 20"
 
 note "append mode: a drop adds to the field"
 xdo type --delay 20 a.exe
-ask "point memo"
+ask "point Memo1"
 /usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/my file.exe" || fail "the drop did not go through"
-expect_text field "a.exe \"$W\\my file.exe\""
+expect_text EditFileName1 "a.exe \"$W\\my file.exe\""
 
 note "one run at a time"
 menu c v
-expect_text status " upxの実行中..."
-expect_text memo ">upx -V"$'\r\n'
+expect_text StatusBar1 " upxの実行中..."
+expect_text Memo1 ">upx -V"$'\r\n'
 keys alt+l
 menu c t  # the Command menu is disabled: nothing starts
 keys Escape Escape
-expect_text memo "$(pane "upx -V" " -V")" 10
-expect_text status " "
+expect_text Memo1 "$(pane "upx -V" " -V")" 10
+expect_text StatusBar1 " "
 expect_record "$W" -V
 rm -f "$PACKER_END"
 
@@ -366,7 +366,7 @@ ask find
 note "closing during a run ends the program at once; the packer goes on to its end"
 await_focus "$WINDOW"
 menu c v
-expect_text status " upxの実行中..."
+expect_text StatusBar1 " upxの実行中..."
 closed_at=$(date +%s%N)
 menu f x
 wait_exit 3
@@ -394,7 +394,7 @@ xdo type --delay 20 hello.exe
 keys alt+l Home End Left
 menu c c
 expect_record "$W" -9 hello.exe
-expect_text memo ">upx -9 hello.exe"$'\r\n\r\n'"$(sed 's/$/\r/' "$E2E_DIR/report" | head -c -2)" 10
+expect_text Memo1 ">upx -9 hello.exe"$'\r\n\r\n'"$(sed 's/$/\r/' "$E2E_DIR/report" | head -c -2)" 10
 screenshot "$WINDOW" "$ARTIFACTS/screenshot-windows.png"
 
 note "a settings file that cannot be written: one error box as the program ends"
@@ -409,9 +409,9 @@ rmdir "$INI"
 
 note "under the ANSI code page 1252 the Japanese texts read right all the same"
 start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
-expect_text label1 "ファイル名(&N):"
+expect_text Label1 "ファイル名(&N):"
 menu c c
-expect_text status " ファイル名を指定してください。"
+expect_text StatusBar1 " ファイル名を指定してください。"
 menu f x
 wait_exit 10
 

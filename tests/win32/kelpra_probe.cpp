@@ -5,7 +5,8 @@
 //
 //   find               waits up to 10 s for the window to be shown: "ok" or "none"
 //   gone               waits up to 10 s for the window to be gone: "ok" or "still"
-//   text NAME          a control's text; NAME: field, memo, status, button, label1..label8
+//   text NAME          a control's text; NAME: the control's name in the window's
+//                      description (EditFileName1, Memo1, StatusBar1, Label1 ...)
 //   set NAME TEXT      sets a control's text (escaped as the answers are)
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
@@ -19,6 +20,8 @@
 //   quit
 
 #include "window_probe.h"
+
+#include "core/MainForm.h"
 
 #include <commctrl.h>
 #include <fcntl.h>
@@ -34,13 +37,16 @@ using namespace kelpra_win32;
 
 namespace {
 
-const std::map<std::string, int> kControls = {
-    {"field", kEditFileName1}, {"button", kButtonBrowse}, {"slider", kTrackBar1},
-    {"memo", kMemo1},          {"status", kStatusBar1},   {"label1", kLabel1},
-    {"label2", kLabel1 + 1},   {"label3", kLabel1 + 2},   {"label4", kLabel1 + 3},
-    {"label5", kLabel1 + 4},   {"label6", kLabel1 + 5},   {"label7", kLabel1 + 6},
-    {"label8", kLabel1 + 7},
-};
+// The controls by their names, as the window numbers them (the panel has no window).
+std::map<std::string, int> Controls()
+{
+    std::map<std::string, int> controls;
+    for (std::size_t i = 0; i < core::kControlCount; ++i)
+        if (core::kControls[i].Kind != core::TControlKind::Panel)
+            controls[core::kControls[i].Name] = ControlId(i);
+    return controls;
+}
+const std::map<std::string, int> kControls = Controls();
 
 std::string Escape(const std::string& text)
 {
@@ -156,7 +162,7 @@ std::string Answer(const std::string& request)
         return std::to_string(r.right) + " " + std::to_string(r.bottom);
     }
     if (verb == "slider")
-        return std::to_string(SendMessageW(probe::Control(window, kTrackBar1), TBM_GETPOS, 0, 0));
+        return std::to_string(SendMessageW(probe::Control(window, ControlId(core::ControlIndex("TrackBar1"))), TBM_GETPOS, 0, 0));
     if (verb == "focus") {
         if (GetForegroundWindow() != window) return "inactive";
         GUITHREADINFO info{};
