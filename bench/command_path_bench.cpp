@@ -66,7 +66,7 @@ public:
     std::string FileNameText() override { return {}; }
     void SetFileNameText(const std::string&) override {}
     int TrackBarPosition() override { return 7; }
-    void ShowMemoLines(const std::vector<std::string>&) override { timeline.Mark("pane"); }
+    void ShowMemoLines(const std::vector<std::string>&, std::size_t) override { timeline.Mark("pane"); }
     void PaintStatusBar(const std::vector<core::TStatusPanel>&) override { timeline.Mark("status"); }
     int StatusBarWidth() override { return 536; }
     void SetCommandMenuEnabled(bool enabled) override { timeline.Mark(enabled ? "menu on" : "menu off"); }

@@ -29,10 +29,10 @@ std::vector<Mark> marks;
 class TimedWindow : public TKelpraWindow {
 public:
     using TKelpraWindow::TKelpraWindow;
-    void ShowMemoLines(const std::vector<std::string>& lines) override
+    void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override
     {
         const auto begin = Clock::now();
-        TKelpraWindow::ShowMemoLines(lines);
+        TKelpraWindow::ShowMemoLines(lines, kept);
         marks.push_back({"pane", begin, Clock::now()});
     }
     void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override

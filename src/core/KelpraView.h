@@ -37,8 +37,9 @@ public:
     // The level slider TrackBar1, 1..10.
     virtual int TrackBarPosition() = 0;
 
-    // The output pane Memo1: shows exactly these lines (one redraw).
-    virtual void ShowMemoLines(const std::vector<std::string>& lines) = 0;
+    // The output pane Memo1: shows exactly these lines (one redraw). The first `kept` of
+    // them are on screen already, as they are: a pane that only grew needs only the rest.
+    virtual void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) = 0;
     // The status bar StatusBar1: shows these panels and repaints before returning.
     virtual void PaintStatusBar(const std::vector<TStatusPanel>& panels) = 0;
     virtual int StatusBarWidth() = 0;

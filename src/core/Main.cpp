@@ -24,6 +24,7 @@ const char kSection[] = "Main";
 void TMemoLines::Clear()
 {
     lines_.clear();
+    kept_ = 0;
     Changed();
 }
 
@@ -45,7 +46,8 @@ void TMemoLines::Changed()
         return;
     }
     dirty_ = false;
-    view_.ShowMemoLines(lines_);
+    view_.ShowMemoLines(lines_, kept_);
+    kept_ = lines_.size();
 }
 
 // --- open dialog -------------------------------------------------------------------------

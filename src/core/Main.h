@@ -37,6 +37,7 @@ private:
     std::vector<std::string> lines_;
     int updates_ = 0;
     bool dirty_ = false;
+    std::size_t kept_ = 0;  // lines on screen, unchanged since the last redraw
 };
 
 // The open dialog: its setup, and the last confirmed choice.

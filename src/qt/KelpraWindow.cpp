@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -305,8 +306,17 @@ void TKelpraWindow::SetFileNameText(const std::string& text) { EditFileName1->se
 
 int TKelpraWindow::TrackBarPosition() { return TrackBar1->value(); }
 
-void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines)
+void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept)
 {
+    if (kept > 0) {
+        // Added at the end through a cursor of its own: the view stays where it is.
+        QTextCursor end(Memo1->document());
+        end.movePosition(QTextCursor::End);
+        end.beginEditBlock();
+        for (std::size_t i = kept; i < lines.size(); ++i) end.insertText('\n' + ToQt(lines[i]));
+        end.endEditBlock();
+        return;
+    }
     QString text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) text += '\n';

@@ -173,6 +173,8 @@ void TKelpraWindow::CreateControls()
     SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, slider.ThumbLength, 0);
     SendMessageW(TrackBar1, TBM_SETPOS, TRUE, slider.Position);
     SetWindowSubclass(Memo1, PaneProc, 0, 0);
+    // Text added at the end counts against the limit; the whole text set does not.
+    SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
     FFocus = EditFileName1;
 }
 
@@ -386,14 +388,30 @@ int TKelpraWindow::TrackBarPosition()
     return static_cast<int>(SendMessageW(TrackBar1, TBM_GETPOS, 0, 0));
 }
 
-void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines)
+void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept)
 {
+    // Setting the whole text costs as much as the pane holds: what was only added is
+    // put at the end, with the pane's selection and scroll position kept.
     std::wstring text;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = kept; i < lines.size(); ++i) {
         if (i) text += L"\r\n";
         text += Wide(lines[i]);
     }
-    SetWindowTextW(Memo1, text.c_str());
+    if (kept == 0) {
+        SetWindowTextW(Memo1, text.c_str());
+        return;
+    }
+    SendMessageW(Memo1, WM_SETREDRAW, FALSE, 0);
+    DWORD start = 0, end = 0;
+    SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const LRESULT top = SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const int length = GetWindowTextLengthW(Memo1);
+    SendMessageW(Memo1, EM_SETSEL, length, length);
+    SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(Memo1, EM_SETSEL, start, end);
+    SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(Memo1, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(Memo1, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)

@@ -43,7 +43,7 @@ public:
     std::string FileNameText() override;
     void SetFileNameText(const std::string& text) override;
     int TrackBarPosition() override;
-    void ShowMemoLines(const std::vector<std::string>& lines) override;
+    void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override;
     void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;

@@ -116,6 +116,7 @@ public:
     int position = 7;
     Lines memo;
     int memoRedraws = 0;
+    std::vector<std::size_t> memoKept;  // of every redraw
     std::vector<core::TStatusPanel> panels;  // as last painted
     int statusPaints = 0;
     int statusBarWidth = 536;
@@ -143,8 +144,12 @@ public:
     }
     int fileNameSets = 0;
     int TrackBarPosition() override { return position; }
-    void ShowMemoLines(const Lines& lines) override
+    void ShowMemoLines(const Lines& lines, std::size_t kept) override
     {
+        // What it is told is kept must be what it shows.
+        EXPECT_LE(kept, memo.size());
+        EXPECT_TRUE(std::equal(memo.begin(), memo.begin() + std::min(kept, memo.size()), lines.begin()));
+        memoKept.push_back(kept);
         memo = lines;
         ++memoRedraws;
     }

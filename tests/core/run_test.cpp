@@ -170,6 +170,8 @@ TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)
     ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
     EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
     EXPECT_EQ(view.memo, (Lines{">upx -V", "", "one", "two", "three", "four", "", "five"}));
+    // A run's start shows the pane anew; its end only adds to what is shown.
+    EXPECT_EQ(view.memoKept, (std::vector<std::size_t>{0, 2}));
 }
 
 TEST_F(RunTest, FieldTextReachesThePackerUnchanged)
