@@ -151,7 +151,8 @@ TEST_F(IniFileTest, AFailedUpdateKeepsTheLastWrittenFile)
     ini.UpdateFile();
     fs::permissions(path_, fs::perms(0444));
     ExpectWriteRefused(ini, "Height");
-    EXPECT_EQ(Get(path_), "[Main]\nLeft=245\nTop=131\n");
+    const std::string& eol = kNewLineEnd;
+    EXPECT_EQ(Get(path_), "[Main]" + eol + "Left=245" + eol + "Top=131" + eol);
     ExpectNoTempFiles();
 }
 

@@ -191,7 +191,8 @@ TEST(WriteProfileString, EmptyValueIsReplaced)
 
 TEST(WriteProfileString, FirstOfDuplicateKeysIsWritten)
 {
-    const std::string after = WriteProfileString("[Main]\nLeft=1\nLeft=2\n", "Main", "Left", "3", "\n");
+    const std::string after =
+        WriteProfileString("[Main]\nLeft=1\nLeft=2\n", "Main", "Left", "3", "\n");
     EXPECT_EQ(after, "[Main]\nLeft=3\nLeft=2\n");
     EXPECT_EQ(ReadProfileString(after, "Main", "Left"), "3");
 }
@@ -225,13 +226,15 @@ TEST(WriteProfileString, NewSectionGoesAtTheEnd)
     EXPECT_EQ(WriteProfileString("[Other]\r\nx=1\r\n\r\n", "Main", "Left", "5", "\n"),
               "[Other]\r\nx=1\r\n\r\n[Main]\r\nLeft=5\r\n");
     // A key before any section is no key of "Main".
-    EXPECT_EQ(WriteProfileString("Left=1\n", "Main", "Left", "5", "\n"), "Left=1\n[Main]\nLeft=5\n");
+    EXPECT_EQ(WriteProfileString("Left=1\n", "Main", "Left", "5", "\n"),
+              "Left=1\n[Main]\nLeft=5\n");
 }
 
 TEST(WriteProfileString, FileWithoutFinalLineBreak)
 {
     // The value on the unended last line is replaced, and the line stays unended.
-    EXPECT_EQ(WriteProfileString("[Main]\r\nLeft=1", "Main", "Left", "2", "\n"), "[Main]\r\nLeft=2");
+    EXPECT_EQ(WriteProfileString("[Main]\r\nLeft=1", "Main", "Left", "2", "\n"),
+              "[Main]\r\nLeft=2");
     // A line added after it ends the old last line first.
     EXPECT_EQ(WriteProfileString("[Main]\r\nLeft=1", "Main", "Top", "2", "\n"),
               "[Main]\r\nLeft=1\r\nTop=2\r\n");
@@ -322,15 +325,17 @@ INSTANTIATE_TEST_SUITE_P(
                   kMark + "[Main]\r\nLeft=1", ""},
         DecodeRow{"UTF-16BE", Utf16Bytes(u"\uFEFF[Main]\r\nLeft=1", true), ProfileEncoding::Utf16Be,
                   kMark + "[Main]\r\nLeft=1", ""},
-        DecodeRow{"UTF-16 of every length", Utf16Bytes(u"\uFEFF\u00e9\u30b1\U0001F600\uFFFF\u0000"sv),
+        DecodeRow{"UTF-16 of every length",
+                  Utf16Bytes(u"\uFEFF\u00e9\u30b1\U0001F600\uFFFF\u0000"sv),
                   ProfileEncoding::Utf16Le,
                   kMark + "\xC3\xA9\xE3\x82\xB1\xF0\x9F\x98\x80\xEF\xBF\xBF" + std::string(1, '\0'),
                   ""},
-        DecodeRow{"lone surrogates", Utf16Bytes(u"\uFEFF") + "\x00\xd8=\x00\x00\xdc\x00\xdc\x00\xd8"s,
+        DecodeRow{"lone surrogates",
+                  Utf16Bytes(u"\uFEFF") + "\x00\xd8=\x00\x00\xdc\x00\xdc\x00\xd8"s,
                   ProfileEncoding::Utf16Le,
                   kMark + "\xED\xA0\x80=\xED\xB0\x80\xED\xB0\x80\xED\xA0\x80", ""},
-        DecodeRow{"high surrogate last", Utf16Bytes(u"\uFEFFx") + "\x3d\xd8", ProfileEncoding::Utf16Le,
-                  kMark + "x\xED\xA0\xBD", ""},
+        DecodeRow{"high surrogate last", Utf16Bytes(u"\uFEFFx") + "\x3d\xd8",
+                  ProfileEncoding::Utf16Le, kMark + "x\xED\xA0\xBD", ""},
         DecodeRow{"odd length", Utf16Bytes(u"\uFEFFA") + "B", ProfileEncoding::Utf16Le, kMark + "A",
                   "B"},
         DecodeRow{"odd length after a high surrogate", Utf16Bytes(u"\uFEFF") + "\x3d\xd8\xde",
