@@ -199,44 +199,69 @@ std::string WriteProfileString(std::string content, const std::string& section,
 
 namespace {
 
-// One UTF-16 code unit of a file in the given byte order, and back.
-char16_t UnitAt(std::string_view bytes, size_t at, bool bigEndian)
+// One UTF-16 code unit of a file in the given byte order.
+char32_t UnitAt(std::string_view bytes, size_t at, bool bigEndian)
 {
     const auto b0 = static_cast<unsigned char>(bytes[at]);
     const auto b1 = static_cast<unsigned char>(bytes[at + 1]);
-    return static_cast<char16_t>(bigEndian ? b0 << 8 | b1 : b1 << 8 | b0);
+    return bigEndian ? b0 << 8 | b1 : b1 << 8 | b0;
 }
 
-void AppendUnit(std::string& out, char32_t unit, bool bigEndian)
+// Each code point of the whole code units, a pair of surrogates as one, a lone surrogate
+// as its own value.
+template <typename Visit>
+void ForEachCodePoint(std::string_view bytes, bool bigEndian, Visit visit)
 {
-    const char hi = static_cast<char>(unit >> 8 & 0xFF);
-    const char lo = static_cast<char>(unit & 0xFF);
-    out += bigEndian ? hi : lo;
-    out += bigEndian ? lo : hi;
-}
-
-// A code point (or a lone surrogate's value) in the UTF-8 form of its size.
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+    const size_t units = bytes.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t u = UnitAt(bytes, 2 * i, bigEndian);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+            const char32_t next = UnitAt(bytes, 2 * i + 2, bigEndian);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                visit(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        visit(u);
     }
 }
 
-// The UTF-8 sequence at `at` with its length, or length 0 when there is none. Overlong
-// forms are taken too: decoding never gives them, and they stay one unit each.
+size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// A code point (or a lone surrogate's value) in the UTF-8 form of its size, at `out`;
+// gives the end.
+char* PutUtf8(char* out, char32_t c)
+{
+    switch (Utf8Length(c)) {
+    case 1:
+        *out++ = static_cast<char>(c);
+        break;
+    case 2:
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    case 3:
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    default:
+        *out++ = static_cast<char>(0xF0 | c >> 18);
+        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    }
+    return out;
+}
+
+// The UTF-8 sequence of two to four bytes at `at` with its length, or length 0 when there
+// is none. Overlong forms are taken too: decoding never gives them, and they stay one unit
+// each.
 struct Sequence {
     char32_t value = 0;
     size_t length = 0;
@@ -284,22 +309,14 @@ ProfileFile DecodeProfileFile(std::string bytes)
         return file;
     }
 
+    // Measured first, so that a large file's text is allocated once and no larger than it is.
     const bool bigEndian = file.encoding == ProfileEncoding::Utf16Be;
-    const size_t units = bytes.size() / 2;
+    size_t length = 0;
+    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { length += Utf8Length(c); });
+    file.text.resize(length);
+    char* out = file.text.data();
+    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { out = PutUtf8(out, c); });
     if (bytes.size() % 2 != 0) file.oddByte = bytes.substr(bytes.size() - 1);
-    file.text.reserve(units + units / 2);
-    for (size_t i = 0; i < units; ++i) {
-        const char16_t u = UnitAt(bytes, 2 * i, bigEndian);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            const char16_t next = UnitAt(bytes, 2 * (i + 1), bigEndian);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                AppendUtf8(file.text, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(file.text, u);
-    }
     return file;
 }
 
@@ -307,28 +324,34 @@ std::string EncodeProfileFile(const ProfileFile& file)
 {
     if (file.encoding == ProfileEncoding::Bytes) return file.text;
 
-    const bool bigEndian = file.encoding == ProfileEncoding::Utf16Be;
+    // Every byte of the text gives at most two bytes of UTF-16.
     const std::string_view s = file.text;
-    std::string out;
-    out.reserve(2 * s.size() + file.oddByte.size());
+    std::string bytes(2 * s.size() + file.oddByte.size(), '\0');
+    char* out = bytes.data();
+    const int high = file.encoding == ProfileEncoding::Utf16Be ? 0 : 1;
+    auto put = [&](char32_t unit) {
+        out[high] = static_cast<char>(unit >> 8);
+        out[1 - high] = static_cast<char>(unit & 0xFF);
+        out += 2;
+    };
     for (size_t at = 0; at < s.size();) {
-        const Sequence seq = Utf8At(s, at);
+        const auto c = static_cast<unsigned char>(s[at]);
+        const Sequence seq = c < 0x80 ? Sequence{} : Utf8At(s, at);
         if (seq.length == 0) {
-            AppendUnit(out, static_cast<unsigned char>(s[at]), bigEndian);
+            put(c);
             ++at;
-            continue;
-        }
-        if (seq.value >= 0x10000) {
-            const char32_t v = seq.value - 0x10000;
-            AppendUnit(out, 0xD800 + (v >> 10), bigEndian);
-            AppendUnit(out, 0xDC00 + (v & 0x3FF), bigEndian);
+        } else if (seq.value >= 0x10000) {
+            put(0xD800 + ((seq.value - 0x10000) >> 10));
+            put(0xDC00 + ((seq.value - 0x10000) & 0x3FF));
+            at += seq.length;
         } else {
-            AppendUnit(out, seq.value, bigEndian);
+            put(seq.value);
+            at += seq.length;
         }
-        at += seq.length;
     }
-    out += file.oddByte;
-    return out;
+    out = std::copy(file.oddByte.begin(), file.oddByte.end(), out);
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    return bytes;
 }
 
 }  // namespace rules
