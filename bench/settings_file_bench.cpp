@@ -2,8 +2,9 @@
 // then the [Main] section) as the window does it, five keys each way, against reading and
 // writing the same bytes with plain calls: the whole file read; a new file written,
 // fsynced and renamed into place. Prints the medians and their ratio (target: below 1.5).
-// Usage: settings_file_bench [runs] [megabytes] [folder]   (defaults 7, 50, the temporary
-// folder). Prints figures only.
+// Usage: settings_file_bench [runs] [megabytes] [folder] [utf16]   (defaults 7, 50, the
+// temporary folder; "utf16" writes the file as Notepad's "Unicode", which a load turns
+// into text and a save back into UTF-16). Prints figures only.
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,18 @@ std::string Garbage(std::size_t bytes)
         }
     }
     return text + "[Main]\r\nLeft=245\r\nTop=131\r\nHeight=400\r\nWidth=520\r\nEditFileNameAdd=0\r\n";
+}
+
+// ASCII text as UTF-16LE behind its mark.
+std::string Utf16(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 * ascii.size() + 2);
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
 }
 
 // The window's left edge as loaded.
@@ -110,13 +123,15 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50;
     std::string folder = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
+    const bool utf16 = argc > 4 && std::string(argv[4]) == "utf16";
     folder += "/kelpra-bench-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) {
         std::perror("mkdtemp");
         return 1;
     }
     const std::string path = folder + "/kelpra.INI";
-    const std::string content = Garbage(megabytes * 1000 * 1000);
+    const std::string content =
+        utf16 ? Utf16(Garbage(megabytes * 1000 * 1000 / 2)) : Garbage(megabytes * 1000 * 1000);
     PlainWrite(path, content);
 
     std::vector<double> load, save, read, write;
@@ -153,7 +168,8 @@ int main(int argc, char** argv)
 
     const double settings = Median(load) + Median(save);
     const double plain = Median(read) + Median(write);
-    std::printf("settings file of %zu bytes, %d runs, medians:\n", content.size(), runs);
+    std::printf("settings file of %zu bytes%s, %d runs, medians:\n", content.size(),
+                utf16 ? " in UTF-16" : "", runs);
     std::printf("  load 5 keys   %9.2f ms    plain read           %9.2f ms    ratio %.2f\n",
                 Median(load), Median(read), Median(load) / Median(read));
     std::printf("  save 5 keys   %9.2f ms    plain write+fsync+mv %9.2f ms    ratio %.2f\n",

@@ -3,12 +3,18 @@
 // Each write may only replace the value on one key's line or insert the key's line (and
 // the section's header at the end), so every other byte of the file is kept; and the next
 // load gives back what was saved.
+//
+// The bytes are decoded as the file's encoding says (8-bit, UTF-16 either way round) and
+// must come back from the text unchanged. The same cycle runs for a new file's LF and CR LF
+// line ends, and on the 8-bit input turned into UTF-16 (each byte a code unit): that file
+// must read the same numbers and save to the UTF-16 form of what the 8-bit one saves.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -85,13 +91,19 @@ bool ValueReplaced(const std::vector<std::string>& before, const std::vector<std
 }
 
 // `after` is `before` with the line "key=value" inserted somewhere, or with "[section]" and
-// that line appended; a last line without an ending gets one first.
+// that line appended; a last line without an ending gets one first, unless it is only a
+// UTF-8 mark. New lines end as the first line does, or with `newFileLineEnd` when no line
+// has an ending.
 bool LineInserted(std::vector<std::string> before, const std::vector<std::string>& after,
                   const std::string& content, const std::string& section, const std::string& key,
-                  const std::string& value)
+                  const std::string& value, const std::string& newFileLineEnd)
 {
     const size_t nl = content.find('\n');
-    const std::string eol = nl != std::string::npos && nl > 0 && content[nl - 1] == '\r' ? "\r\n" : "\n";
+    std::string eol = newFileLineEnd;
+    if (nl != std::string::npos) eol = nl > 0 && content[nl - 1] == '\r' ? "\r\n" : "\n";
+    if (content == rules::kUtf8Mark)
+        return after == std::vector<std::string>{content + "[" + section + "]" + eol,
+                                                 key + "=" + value + eol};
     const std::vector<std::string> keyLine{key + "=" + value + eol};
     const std::vector<std::string> sectionLines{"[" + section + "]" + eol, key + "=" + value + eol};
     auto insertedAt = [&](const std::vector<std::string>& b, const std::vector<std::string>& added) {
@@ -114,45 +126,90 @@ bool LineInserted(std::vector<std::string> before, const std::vector<std::string
     return insertedAt(before, keyLine) || appended(before);
 }
 
-}  // namespace
+constexpr const char* kSection = "Main";
+constexpr const char* kKeys[] = {"Left", "Top", "Height", "Width", "EditFileNameAdd"};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The load: the five numbers as read.
+std::vector<int> Load(const std::string& text)
 {
-    std::string content(reinterpret_cast<const char*>(data), size);
-    const char* section = "Main";
-    const char* keys[] = {"Left", "Top", "Height", "Width", "EditFileNameAdd"};
     const int defaults[] = {245, 131, 370, 536, 0};
-
-    // The load: a value is at most what the profile functions deliver.
-    int read[5];
+    std::vector<int> read;
     for (int k = 0; k < 5; ++k) {
-        const auto value = rules::ReadProfileString(content, section, keys[k]);
+        const auto value = rules::ReadProfileString(text, kSection, kKeys[k]);
         Check(!value || value->size() <= rules::kProfileValueMax, "value longer than a read delivers");
-        read[k] = value ? rules::ParseProfileInteger(*value, defaults[k]) : defaults[k];
+        read.push_back(value ? rules::ParseProfileInteger(*value, defaults[k]) : defaults[k]);
     }
+    return read;
+}
 
-    // The save: every value differs from what was read, so each write has to change the
-    // file. The sum wraps in unsigned arithmetic.
+// The save of values that all differ from what was read, so each write has to change the
+// text; the sum wraps in unsigned arithmetic. Checks each write and the next load, and
+// gives the saved text.
+std::string Save(std::string text, const std::vector<int>& read, const std::string& newFileLineEnd)
+{
     std::string written[5];
     for (int k = 0; k < 4; ++k)
         written[k] = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(read[k]) + 1));
     written[4] = read[4] != 0 ? "0" : "1";
     for (int k = 0; k < 5; ++k) {
-        const std::string next = rules::WriteProfileString(content, section, keys[k], written[k]);
-        const auto before = LinesOf(content);
+        const std::string next =
+            rules::WriteProfileString(text, kSection, kKeys[k], written[k], newFileLineEnd);
+        const auto before = LinesOf(text);
         const auto after = LinesOf(next);
-        Check(ValueReplaced(before, after, keys[k], written[k]) ||
-                  LineInserted(before, after, content, section, keys[k], written[k]),
+        Check(ValueReplaced(before, after, kKeys[k], written[k]) ||
+                  LineInserted(before, after, text, kSection, kKeys[k], written[k], newFileLineEnd),
               "a write changed more than its key's value or line");
-        content = next;
+        text = next;
     }
 
-    // The next load.
     for (int k = 0; k < 5; ++k) {
-        const auto value = rules::ReadProfileString(content, section, keys[k]);
+        const auto value = rules::ReadProfileString(text, kSection, kKeys[k]);
         Check(value && *value == written[k], "the next load does not give back what was saved");
         Check(rules::ParseProfileInteger(*value, 12345) == std::stoi(written[k]),
               "a saved number reads back as another");
+    }
+    return text;
+}
+
+// The 8-bit bytes as a UTF-16 file, each byte one code unit, behind the mark.
+std::string Widened(const std::string& bytes, bool bigEndian)
+{
+    std::string wide = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : bytes) {
+        wide += bigEndian ? '\0' : c;
+        wide += bigEndian ? c : '\0';
+    }
+    return wide;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const rules::ProfileFile file = rules::DecodeProfileFile(bytes);
+    Check(rules::EncodeProfileFile(file) == bytes, "decoding and encoding changed the file");
+
+    const std::vector<int> read = Load(file.text);
+    for (const std::string eol : {"\n", "\r\n"}) {
+        rules::ProfileFile saved = file;
+        saved.text = Save(file.text, read, eol);
+        const rules::ProfileFile again = rules::DecodeProfileFile(rules::EncodeProfileFile(saved));
+        Check(again.encoding == saved.encoding && again.text == saved.text &&
+                  again.oddByte == saved.oddByte,
+              "a saved file does not read back as the text that was saved");
+
+        // 8-bit text without a mark, once more as UTF-16.
+        if (file.encoding != rules::ProfileEncoding::Bytes ||
+            bytes.compare(0, rules::kUtf8Mark.size(), rules::kUtf8Mark) == 0)
+            continue;
+        for (const bool bigEndian : {false, true}) {
+            rules::ProfileFile wide = rules::DecodeProfileFile(Widened(bytes, bigEndian));
+            Check(Load(wide.text) == read, "a UTF-16 file reads other numbers than its 8-bit text");
+            wide.text = Save(std::move(wide.text), read, eol);
+            Check(rules::EncodeProfileFile(wide) == Widened(saved.text, bigEndian),
+                  "a UTF-16 file saves other than its 8-bit text");
+        }
     }
     return 0;
 }

@@ -5,16 +5,16 @@
 
 #include "platform/settings_file.h"
 #include "rules/profile_number.h"
-#include "rules/profile_text.h"
 
 namespace platform {
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 
-const std::optional<std::string>& TIniFile::Content()
+const std::optional<rules::ProfileFile>& TIniFile::Content()
 {
     if (!loaded_) {
-        content_ = ReadSettingsFile(path_);
+        if (std::optional<std::string> bytes = ReadSettingsFile(path_))
+            content_ = rules::DecodeProfileFile(std::move(*bytes));
         loaded_ = true;
     }
     return content_;
@@ -22,15 +22,16 @@ const std::optional<std::string>& TIniFile::Content()
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def)
 {
-    const std::optional<std::string>& content = Content();
+    const std::optional<rules::ProfileFile>& content = Content();
     if (!content) return def;
+    const std::string_view text = content->text;
     if (!readSectionAt_ || readSection_ != section) {
         readSection_ = section;
-        readSectionAt_ = rules::FindProfileSection(*content, section);
+        readSectionAt_ = rules::FindProfileSection(text, section);
     }
     if (*readSectionAt_ == std::string::npos) return def;
-    const std::optional<std::string> value = rules::ReadProfileString(
-        std::string_view(*content).substr(*readSectionAt_), section, key);
+    const std::optional<std::string> value =
+        rules::ReadProfileString(text.substr(*readSectionAt_), section, key);
     return value ? rules::ParseProfileInteger(*value, def) : def;
 }
 
@@ -43,7 +44,8 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 {
     // A file that is there but cannot be read cannot be edited either; UpdateFile says so.
     if (Content()) {
-        content_ = rules::WriteProfileString(std::move(*content_), section, key, std::to_string(value));
+        content_->text = rules::WriteProfileString(std::move(content_->text), section, key,
+                                                   std::to_string(value), kSettingsLineEnd);
     }
     readSectionAt_.reset();
     changed_ = true;
@@ -57,8 +59,12 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 void TIniFile::UpdateFile()
 {
     if (!changed_) return;
-    if (!content_ || !ReplaceSettingsFile(path_, *content_))
-        throw IniWriteError(path_ + " に書き込めません");
+    // An 8-bit file's text is its bytes: written as it is, without a copy.
+    const bool ok =
+        content_ && (content_->encoding == rules::ProfileEncoding::Bytes
+                         ? ReplaceSettingsFile(path_, content_->text)
+                         : ReplaceSettingsFile(path_, rules::EncodeProfileFile(*content_)));
+    if (!ok) throw IniWriteError(path_ + " に書き込めません");
     changed_ = false;
 }
 

@@ -3,11 +3,18 @@
 // names matched without regard to case, every line that is not a written key kept byte
 // for byte. The file is read once, on the first read or write, and written once, by
 // UpdateFile, however many keys were read or written in between.
+//
+// An 8-bit file (with or without a UTF-8 mark) is kept in its bytes, a UTF-16 one (with
+// its mark) is written back as UTF-16 in its byte order. Section and key names are ASCII,
+// as all of the program's are, and values are read as numbers and written as them: ASCII
+// in every encoding, so no code page takes part.
 
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "rules/profile_text.h"
 
 namespace platform {
 
@@ -40,14 +47,14 @@ public:
     void UpdateFile();
 
 private:
-    // The file's content as read; nullopt when it exists but cannot be read.
-    const std::optional<std::string>& Content();
+    // The file's text as read; nullopt when it exists but cannot be read.
+    const std::optional<rules::ProfileFile>& Content();
 
     std::string path_;
     bool loaded_ = false;
     bool changed_ = false;
-    std::optional<std::string> content_;
-    // The section last read from and where it starts in content_, until the next write:
+    std::optional<rules::ProfileFile> content_;
+    // The section last read from and where it starts in the text, until the next write:
     // reading several keys of a large file looks for their section once.
     std::string readSection_;
     std::optional<std::size_t> readSectionAt_;

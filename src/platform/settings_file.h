@@ -4,8 +4,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// How the lines of a settings file end that has no line break yet, as the system's own
+// programs write them: CR LF on Windows, LF on Linux.
+extern const std::string_view kSettingsLineEnd;
 
 // The file's bytes; an empty text when there is no file. nullopt when something is there
 // that is not a regular file or cannot be read.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace rules {
 
@@ -83,15 +84,22 @@ Line ClassifyLine(std::string_view s, size_t begin)
     return line;
 }
 
+// Where the first line starts: after a UTF-8 mark.
+size_t TextStart(std::string_view s)
+{
+    return s.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
+}
+
 // Where the line of the first section header named `section` starts; npos when there is
 // none. Only a line whose first non-blank character is '[' can be a header, so the search
 // goes from one '[' to the next instead of through every line.
 size_t FindSection(std::string_view s, const std::string& section)
 {
+    const size_t start = TextStart(s);
     for (size_t at = s.find('['); at != std::string_view::npos; at = s.find('[', at + 1)) {
         size_t begin = at;
-        while (begin > 0 && IsBlank(s[begin - 1])) --begin;
-        if (begin > 0 && s[begin - 1] != '\n') continue;
+        while (begin > start && IsBlank(s[begin - 1])) --begin;
+        if (begin > start && s[begin - 1] != '\n') continue;
         const Line line = ClassifyLine(s, begin);
         if (line.kind == Kind::Section && EqualNoCase(s, line.name, section)) return begin;
     }
@@ -126,10 +134,11 @@ Match Find(std::string_view s, const std::string& section, const std::string& ke
     return m;
 }
 
-std::string LineEndingOf(std::string_view s)
+std::string LineEndingOf(std::string_view s, std::string_view newFileLineEnd)
 {
     const size_t nl = s.find('\n');
-    return nl != std::string_view::npos && nl > 0 && s[nl - 1] == '\r' ? "\r\n" : "\n";
+    if (nl == std::string_view::npos) return std::string(newFileLineEnd);
+    return nl > 0 && s[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
 }  // namespace
@@ -158,12 +167,13 @@ std::optional<std::string> ReadProfileString(std::string_view content,
 }
 
 std::string WriteProfileString(std::string content, const std::string& section,
-                               const std::string& key, const std::string& value)
+                               const std::string& key, const std::string& value,
+                               std::string_view newFileLineEnd)
 {
     const std::string sectionName = Trimmed(section);
     const std::string keyName = Trimmed(key);
     const Match m = Find(content, sectionName, keyName);
-    const std::string eol = LineEndingOf(content);
+    const std::string eol = LineEndingOf(content, newFileLineEnd);
 
     // Edited in place: a settings file may be large, and a copy per key would cost more
     // than reading it.
@@ -182,9 +192,166 @@ std::string WriteProfileString(std::string content, const std::string& section,
         return content;
     }
 
-    const bool ended = content.empty() || content.back() == '\n';
+    const bool ended = content.size() == TextStart(content) || content.back() == '\n';
     content += (ended ? "" : eol) + "[" + sectionName + "]" + eol + keyLine;
     return content;
+}
+
+namespace {
+
+// One UTF-16 code unit of a file in the given byte order.
+char32_t UnitAt(std::string_view bytes, size_t at, bool bigEndian)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[at]);
+    const auto b1 = static_cast<unsigned char>(bytes[at + 1]);
+    return bigEndian ? b0 << 8 | b1 : b1 << 8 | b0;
+}
+
+// Each code point of the whole code units, a pair of surrogates as one, a lone surrogate
+// as its own value.
+template <typename Visit>
+void ForEachCodePoint(std::string_view bytes, bool bigEndian, Visit visit)
+{
+    const size_t units = bytes.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t u = UnitAt(bytes, 2 * i, bigEndian);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+            const char32_t next = UnitAt(bytes, 2 * i + 2, bigEndian);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                visit(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        visit(u);
+    }
+}
+
+size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// A code point (or a lone surrogate's value) in the UTF-8 form of its size, at `out`;
+// gives the end.
+char* PutUtf8(char* out, char32_t c)
+{
+    switch (Utf8Length(c)) {
+    case 1:
+        *out++ = static_cast<char>(c);
+        break;
+    case 2:
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    case 3:
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    default:
+        *out++ = static_cast<char>(0xF0 | c >> 18);
+        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        break;
+    }
+    return out;
+}
+
+// The UTF-8 sequence of two to four bytes at `at` with its length, or length 0 when there
+// is none. Overlong forms are taken too: decoding never gives them, and they stay one unit
+// each.
+struct Sequence {
+    char32_t value = 0;
+    size_t length = 0;
+};
+
+Sequence Utf8At(std::string_view s, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(s[at]);
+    size_t length = 0;
+    char32_t value = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (s.size() - at < length) return {};
+    for (size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(s[at + k]);
+        if ((c & 0xC0) != 0x80) return {};
+        value = value << 6 | (c & 0x3F);
+    }
+    if (length == 4 && (value < 0x10000 || value > 0x10FFFF)) return {};
+    return {value, length};
+}
+
+}  // namespace
+
+ProfileFile DecodeProfileFile(std::string bytes)
+{
+    ProfileFile file;
+    const std::string_view mark(bytes.data(), std::min<size_t>(bytes.size(), 2));
+    if (mark == "\xFF\xFE") {
+        file.encoding = ProfileEncoding::Utf16Le;
+    } else if (mark == "\xFE\xFF") {
+        file.encoding = ProfileEncoding::Utf16Be;
+    } else {
+        file.text = std::move(bytes);
+        return file;
+    }
+
+    // Measured first, so that a large file's text is allocated once and no larger than it is.
+    const bool bigEndian = file.encoding == ProfileEncoding::Utf16Be;
+    size_t length = 0;
+    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { length += Utf8Length(c); });
+    file.text.resize(length);
+    char* out = file.text.data();
+    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { out = PutUtf8(out, c); });
+    if (bytes.size() % 2 != 0) file.oddByte = bytes.substr(bytes.size() - 1);
+    return file;
+}
+
+std::string EncodeProfileFile(const ProfileFile& file)
+{
+    if (file.encoding == ProfileEncoding::Bytes) return file.text;
+
+    // Every byte of the text gives at most two bytes of UTF-16.
+    const std::string_view s = file.text;
+    std::string bytes(2 * s.size() + file.oddByte.size(), '\0');
+    char* out = bytes.data();
+    const int high = file.encoding == ProfileEncoding::Utf16Be ? 0 : 1;
+    auto put = [&](char32_t unit) {
+        out[high] = static_cast<char>(unit >> 8);
+        out[1 - high] = static_cast<char>(unit & 0xFF);
+        out += 2;
+    };
+    for (size_t at = 0; at < s.size();) {
+        const auto c = static_cast<unsigned char>(s[at]);
+        const Sequence seq = c < 0x80 ? Sequence{} : Utf8At(s, at);
+        if (seq.length == 0) {
+            put(c);
+            ++at;
+        } else if (seq.value >= 0x10000) {
+            put(0xD800 + ((seq.value - 0x10000) >> 10));
+            put(0xDC00 + ((seq.value - 0x10000) & 0x3FF));
+            at += seq.length;
+        } else {
+            put(seq.value);
+            at += seq.length;
+        }
+    }
+    out = std::copy(file.oddByte.begin(), file.oddByte.end(), out);
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    return bytes;
 }
 
 }  // namespace rules

@@ -3,6 +3,8 @@
 // functions do it. Pure: the whole file content in, a value or the new content out.
 //
 // The format as understood here:
+// - A UTF-8 byte-order mark at the start is no part of the first line (Notepad writes one;
+//   the profile functions skip it). It stays in the content and is kept by a write.
 // - A line is ended by LF or CR LF; the last line may have no ending.
 // - A section starts at a line whose first non-blank character is '[' and that has a ']'
 //   after it; the name is the text between '[' and the last ']', blanks trimmed. Text after
@@ -45,10 +47,45 @@ std::size_t FindProfileSection(std::string_view content, const std::string& sect
 //   section (its header when it has nothing else), before any blank lines that follow;
 // - a missing section is added at the end as "[section]" and "key=value", after a line
 //   break when the content does not end with one.
-// New lines end like the content's first line does (CR LF or LF); content without any
-// line break gets LF. Every other byte of the content is kept. The content is edited in
-// place: moved in, it is not copied.
+// New lines end like the content's first line does (CR LF or LF), so a file keeps the line
+// ends it has; content without any line break gets `newFileLineEnd`. Every other byte of
+// the content is kept. The content is edited in place: moved in, it is not copied.
 std::string WriteProfileString(std::string content, const std::string& section,
-                               const std::string& key, const std::string& value);
+                               const std::string& key, const std::string& value,
+                               std::string_view newFileLineEnd);
+
+// How a settings file's bytes hold its text, told by its first bytes as the profile
+// functions tell it.
+enum class ProfileEncoding {
+    Bytes,    // no UTF-16 mark: 8-bit text (the ANSI code page, or UTF-8 after its mark)
+    Utf16Le,  // FF FE, Notepad's "Unicode"
+    Utf16Be,  // FE FF
+};
+
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A settings file as the rules above read and edit it.
+//
+// An 8-bit file's text is its bytes. A UTF-16 file's text is its code units as UTF-8,
+// its mark included (so the text starts with the UTF-8 mark, which the rules skip). Names
+// and values are ASCII wherever the program reads or writes them, and ASCII is the same
+// in both, so only the key lines a write touches change; every other code unit comes back
+// as it was, a lone surrogate too (held as the three bytes UTF-8 would give its value, as
+// WTF-8 does). A last byte that makes no whole code unit is kept aside and written back
+// last.
+struct ProfileFile {
+    ProfileEncoding encoding = ProfileEncoding::Bytes;
+    std::string text;
+    std::string oddByte;
+};
+
+// The file's bytes as text; an 8-bit file is moved, not copied.
+ProfileFile DecodeProfileFile(std::string bytes);
+
+// The bytes of the file whose text is `file.text`: for a text that DecodeProfileFile gave
+// and WriteProfileString edited, the file it came from with only the edits changed. (A
+// byte that is no part of a UTF-8 sequence, which decoding never gives, becomes the code
+// unit of its value.)
+std::string EncodeProfileFile(const ProfileFile& file);
 
 }  // namespace rules

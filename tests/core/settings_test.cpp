@@ -1,12 +1,24 @@
 // The window's bounds and append mode in the settings file beside the program.
 
 #include "harness.h"
+#include "platform/settings_file.h"
 
 namespace {
 
 class SettingsTest : public CoreTest {
 protected:
     fs::path Ini() const { return programDir / "kelpra.INI"; }
+    // A settings file the program created, with the system's line ends.
+    static std::string NewFile(int left, int top, int height, int width)
+    {
+        std::string text;
+        for (const std::string& line :
+             {std::string("[Main]"), "Left=" + std::to_string(left), "Top=" + std::to_string(top),
+              "Height=" + std::to_string(height), "Width=" + std::to_string(width),
+              std::string("EditFileNameAdd=0")})
+            text += line + std::string(platform::kSettingsLineEnd);
+        return text;
+    }
 };
 
 TEST_F(SettingsTest, NoFileKeepsTheDesignAndWritesAllKeysOnExit)
@@ -16,7 +28,7 @@ TEST_F(SettingsTest, NoFileKeepsTheDesignAndWritesAllKeysOnExit)
     EXPECT_FALSE(kelpra->FEditFileNameAdd);
     EXPECT_FALSE(fs::exists(Ini()));  // reading never creates it
     Destroy();
-    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=245\nTop=131\nHeight=370\nWidth=536\nEditFileNameAdd=0\n");
+    EXPECT_EQ(ReadFile(Ini()), NewFile(245, 131, 370, 536));
 }
 
 TEST_F(SettingsTest, BoundsAreAppliedOneByOneInTheirOrder)
@@ -121,14 +133,14 @@ TEST_F(SettingsTest, ShiftCloseSavesAndStaysOpen)
     view.shiftHeld = true;
     kelpra->Exit1Click();
     EXPECT_FALSE(closed);
-    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=400\nTop=300\nHeight=400\nWidth=600\nEditFileNameAdd=0\n");
+    EXPECT_EQ(ReadFile(Ini()), NewFile(400, 300, 400, 600));
     // A plain close afterwards closes and writes again.
     view.shiftHeld = false;
     view.bounds = {410, 310, 600, 400};
     kelpra->Exit1Click();
     EXPECT_TRUE(closed);
     Destroy();
-    EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=410\nTop=310\nHeight=400\nWidth=600\nEditFileNameAdd=0\n");
+    EXPECT_EQ(ReadFile(Ini()), NewFile(410, 310, 400, 600));
     EXPECT_TRUE(view.boxes.empty());
 }
 

@@ -3,9 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/utf16_bytes.h"
 #include "ini_file_fixture.h"
 
 namespace {
+
+using namespace std::literals;
+
+// How the system's own profile functions end the lines of a file they create.
+#ifdef _WIN32
+const std::string kNewLineEnd = "\r\n";
+#else
+const std::string kNewLineEnd = "\n";
+#endif
 
 TEST_F(IniFileTest, MissingFileGivesDefaults)
 {
@@ -56,9 +66,51 @@ TEST_F(IniFileTest, CreatesTheFileWithExactBytes)
     ini.WriteInteger("Main", "Width", -520);
     ini.WriteBool("Main", "EditFileNameAdd", false);
     ini.UpdateFile();
-    EXPECT_EQ(Get(path_), "[Main]\nLeft=245\nTop=131\nHeight=400\nWidth=-520\nEditFileNameAdd=0\n");
+    const std::string& eol = kNewLineEnd;
+    EXPECT_EQ(Get(path_), "[Main]" + eol + "Left=245" + eol + "Top=131" + eol + "Height=400" + eol +
+                              "Width=-520" + eol + "EditFileNameAdd=0" + eol);
     EXPECT_EQ(ini.ReadInteger("Main", "Width", 0), -520);
     ExpectNoTempFiles();
+}
+
+// Files as other editors leave them: read, then saved in their own encoding and with
+// their own line ends, every byte but the written keys' as it was.
+TEST_F(IniFileTest, KeepsTheFilesEncodingAndLineEnds)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+        int left = 300;
+    } cases[] = {
+        {"ANSI, LF", "[Main]\nLeft=300\n", "[Main]\nLeft=245\nTop=131\n"},
+        {"ANSI, CR LF", "[main]\r\nleft=300", "[main]\r\nleft=245\r\nTop=131\r\n"},
+        {"no line break yet", "[Main]", "[Main]" + kNewLineEnd + "Left=245" + kNewLineEnd +
+                                            "Top=131" + kNewLineEnd, -1},
+        {"UTF-8 mark", mark + "[Main]\r\nLeft=300\r\n[x]\r\nケ=1\r\n",
+         mark + "[Main]\r\nLeft=245\r\nTop=131\r\n[x]\r\nケ=1\r\n"},
+        {"UTF-16LE", Utf16Bytes(u"\uFEFF[Main]\r\nLeft=300\r\n[ケ]\r\n"),
+         Utf16Bytes(u"\uFEFF[Main]\r\nLeft=245\r\nTop=131\r\n[ケ]\r\n")},
+        {"UTF-16BE", Utf16Bytes(u"\uFEFF[Main]\nLeft=300\n", true),
+         Utf16Bytes(u"\uFEFF[Main]\nLeft=245\nTop=131\n", true)},
+        {"UTF-16, broken", Utf16Bytes(u"\uFEFF[Main]\r\nLeft=300\r\n\xDC00") + "!",
+         Utf16Bytes(u"\uFEFF[Main]\r\nLeft=245\r\n\xDC00\r\nTop=131\r\n") + "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path_, c.before);
+        {
+            platform::TIniFile ini(path_);
+            EXPECT_EQ(ini.ReadInteger("Main", "Left", -1), c.left);
+            ini.WriteInteger("Main", "Left", 245);
+            ini.WriteInteger("Main", "Top", 131);
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(Get(path_), c.after);
+        platform::TIniFile ini(path_);
+        EXPECT_EQ(ini.ReadInteger("Main", "Top", 0), 131);
+    }
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsRefusedEvenForRoot)
@@ -99,7 +151,8 @@ TEST_F(IniFileTest, AFailedUpdateKeepsTheLastWrittenFile)
     ini.UpdateFile();
     fs::permissions(path_, fs::perms(0444));
     ExpectWriteRefused(ini, "Height");
-    EXPECT_EQ(Get(path_), "[Main]\nLeft=245\nTop=131\n");
+    const std::string& eol = kNewLineEnd;
+    EXPECT_EQ(Get(path_), "[Main]" + eol + "Left=245" + eol + "Top=131" + eol);
     ExpectNoTempFiles();
 }
 

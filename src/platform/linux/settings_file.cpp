@@ -12,6 +12,8 @@
 
 namespace platform {
 
+const std::string_view kSettingsLineEnd = "\n";
+
 namespace {
 
 // Closes a descriptor on every way out.

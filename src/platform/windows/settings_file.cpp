@@ -5,6 +5,8 @@
 
 namespace platform {
 
+const std::string_view kSettingsLineEnd = "\r\n";
+
 namespace {
 
 // Closes a handle on every way out.

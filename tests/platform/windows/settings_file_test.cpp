@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "../../support/utf16_bytes.h"
 #include "ansi_folder.h"
 #include "platform/ini_file.h"
 
@@ -71,6 +72,45 @@ TEST(SettingsFile, DeviceNamesAreNoSettingsFile)
 {
     EXPECT_EQ(platform::ReadSettingsFile("NUL"), std::nullopt);
     EXPECT_FALSE(platform::ReplaceSettingsFile("NUL", "[Main]\r\n"));
+}
+
+// The same file read and written through the system's own profile functions and through
+// TIniFile: the same numbers, and the same bytes after a save (a new file's CR LF, a
+// UTF-8 mark kept, UTF-16 either way round written back as UTF-16).
+TEST(SettingsFile, AsTheSystemsProfileFunctions)
+{
+    const struct {
+        const char* what;
+        std::string bytes;  // empty: no file yet
+    } cases[] = {
+        {"new file", ""},
+        {"ANSI", "[Other]\r\nx=1\r\n[Main]\r\nLeft=300\r\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF[Main]\r\nLeft=300\r\n[Other]\r\nx=1\r\n"},
+        {"UTF-16LE", Utf16Bytes(u"\uFEFF[Main]\r\nLeft=300\r\n[他]\r\nk=ケ\U0001F600\r\n")},
+        {"UTF-16BE", Utf16Bytes(u"\uFEFF[Main]\r\nLeft=300\r\n[他]\r\nk=ケ\r\n", true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsiFolder scratch;
+        const std::string ours = scratch.Path() + "\\ours.INI";
+        const std::string theirs = scratch.Path() + "\\theirs.INI";
+        if (!c.bytes.empty()) {
+            scratch.File("ours.INI", c.bytes);
+            scratch.File("theirs.INI", c.bytes);
+        }
+        {
+            platform::TIniFile ini(ours);
+            EXPECT_EQ(ini.ReadInteger("Main", "Left", -1),
+                      static_cast<int>(GetPrivateProfileIntA("Main", "Left", -1, theirs.c_str())));
+            ini.WriteInteger("Main", "Left", 245);
+            ini.WriteInteger("Main", "Top", 131);
+            ini.UpdateFile();
+        }
+        WritePrivateProfileStringA("Main", "Left", "245", theirs.c_str());
+        WritePrivateProfileStringA("Main", "Top", "131", theirs.c_str());
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flushed
+        EXPECT_EQ(ReadAnsiFile(ours), ReadAnsiFile(theirs));
+    }
 }
 
 // A folder whose name ends in ソ (second byte '\') holds the file as named in the ANSI
