@@ -2,6 +2,7 @@
 // The settings file as a whole, read and replaced in the way each system allows. The
 // profile rules on top (platform/ini_file.h) are the same everywhere.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@ namespace platform {
 // programs write them: CR LF on Windows, LF on Linux.
 extern const std::string_view kSettingsLineEnd;
 
+// The most a settings file may hold. A larger file is none that this program wrote or a
+// person edits: it is not read into memory (a sparse file can claim terabytes).
+inline constexpr std::size_t kSettingsFileLimit = 64 << 20;
+
 // The file's bytes; an empty text when there is no file. nullopt when something is there
-// that is not a regular file or cannot be read.
+// that is not a regular file, cannot be read, or holds more than kSettingsFileLimit.
 std::optional<std::string> ReadSettingsFile(const std::string& path);
 
 // Puts `bytes` in place of the file as a whole: a complete new file is written beside it

@@ -228,6 +228,9 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
          [&] { EXPECT_EQ(ReadFile(Ini()), garbage + keys); }},
         {"50 MB", [&] { WriteFile(Ini(), big); }, false, {245, 131, 536, 370}, false,
          [&] { EXPECT_TRUE(ReadFile(Ini()) == big + keys); }},
+        // Too large to be a settings file: not held in memory, and left as it is.
+        {"a sparse file of 1 TiB", [&] { WriteFile(Ini(), ""); fs::resize_file(Ini(), 1ull << 40); },
+         false, {245, 131, 536, 370}, true, [&] { EXPECT_EQ(fs::file_size(Ini()), 1ull << 40); }},
         {"a directory",
          [&] {
              fs::create_directory(Ini());

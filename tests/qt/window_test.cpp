@@ -193,3 +193,25 @@ TEST_F(LayoutTest, HeightChangeAloneMovesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// What an event handler lets through reaches the general error report, and the program
+// goes on: here an error while the window is first shown, before it is seen.
+TEST_F(StartTest, AnErrorWhileShowingIsReportedAndTheWindowOpensAllTheSame)
+{
+    int calls = 0;
+    window = std::make_unique<TKelpraWindow>([this, &calls]() -> std::string {
+        if (++calls == 1) throw std::runtime_error("読めません");
+        return programFile.string();
+    });
+    window->show();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("読めません."));
+    EXPECT_EQ(boxes[0].caption, "kelpra");
+    EXPECT_TRUE(boxes[0].error);
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -39,7 +40,10 @@ bool ReadAll(int fd, std::string& out)
     struct stat st {};
     // Room for what a save adds to the values, so editing a large file does not move it.
     constexpr size_t kEditRoom = 4096;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size) + kEditRoom);
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit) return false;
+        out.reserve(static_cast<size_t>(st.st_size) + kEditRoom);
+    }
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -49,6 +53,7 @@ bool ReadAll(int fd, std::string& out)
             return false;
         }
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kSettingsFileLimit) return false;  // grew while being read
     }
 }
 

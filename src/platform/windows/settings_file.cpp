@@ -37,12 +37,16 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 bool ReadAll(HANDLE file, std::string& out)
 {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > kSettingsFileLimit)
+        return false;
     char buf[65536];
     for (;;) {
         DWORD n = 0;
         if (!ReadFile(file, buf, sizeof buf, &n, nullptr)) return false;
         if (n == 0) return true;
         out.append(buf, n);
+        if (out.size() > kSettingsFileLimit) return false;  // grew while being read
     }
 }
 
