@@ -142,11 +142,14 @@ wait_until()
 # xdotool that cannot hang the test.
 xdo() { timeout 10 xdotool "$@"; }
 
-# start_kelpra [NAME=VALUE...]: starts the copy in $WORK_DIR with those variables added
-# to its environment, waits for its window ($WINDOW) and gives it the input focus.
+# start_kelpra [NAME=VALUE...] [-- ARG...]: starts the copy in $WORK_DIR with those variables added
+# to its environment and those arguments, waits for its window ($WINDOW) and gives it the input focus.
 start_kelpra()
 {
-    (cd "$WORK_DIR" && exec env "$@" "$KELPRA") >"$E2E_DIR/kelpra.out" 2>"$E2E_DIR/kelpra.err" &
+    local vars=() args=()
+    while (($#)) && [[ "$1" != -- ]]; do vars+=("$1"); shift; done
+    (($#)) && shift && args=("$@")
+    (cd "$WORK_DIR" && exec env "${vars[@]}" "$KELPRA" "${args[@]}") >"$E2E_DIR/kelpra.out" 2>"$E2E_DIR/kelpra.err" &
     KELPRA_PID=$!
     WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
     [[ -n "$WINDOW" ]] || fail "no visible window titled Kelpra appeared"

@@ -1,9 +1,11 @@
 # Start-up with no settings file and File > Exit: where the window appears, the exit
-# code, and the settings file written on the way out.
+# code, and the settings file written on the way out; arguments change nothing.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-start_kelpra
+# The program reads no arguments, and neither does its toolkit: with these, Qt would show
+# nothing on this display, or mirror the window.
+start_kelpra -- -platform offscreen -reverse
 # No window manager, so no frame: the outer corner is the window's own.
 read -r left top width height <<<"$(geometry "$WINDOW")"
 [[ "$left $top $width" == "245 131 536" ]] || fail "window at $left,$top width $width, expected 245,131 width 536"
