@@ -72,6 +72,8 @@ public:
     void SetCommandMenuEnabled(bool enabled) override { timeline.Mark(enabled ? "menu on" : "menu off"); }
     rules::PanelLayoutInput MeasurePanel() override { return {}; }
     void ApplyPanelLayout(const rules::PanelLayout&) override {}
+    std::vector<rules::WindowBounds> ScreenAreas() override { return {}; }
+    int TitleBarHeight() override { return 0; }
     rules::WindowBounds Bounds() override { return {245, 131, 536, 370}; }
     void SetBounds(const rules::WindowBounds&) override {}
     rules::WindowSizeLimits SizeLimits() override { return {10, 40, 1290, 830}; }

@@ -55,6 +55,9 @@ public:
     virtual rules::WindowBounds Bounds() = 0;
     virtual void SetBounds(const rules::WindowBounds& bounds) = 0;
     virtual rules::WindowSizeLimits SizeLimits() = 0;
+    // The area each screen offers windows, and the height of the window's title bar.
+    virtual std::vector<rules::WindowBounds> ScreenAreas() = 0;
+    virtual int TitleBarHeight() = 0;
 
     // The system's default alert sound.
     virtual void MessageBeep() = 0;

@@ -238,6 +238,12 @@ void TKelpraMain::LoadSettings()
     SetBound(&B::top, ini.ReadInteger(kSection, "Top", FView.Bounds().top));
     SetBound(&B::height, ini.ReadInteger(kSection, "Height", FView.Bounds().height));
     SetBound(&B::width, ini.ReadInteger(kSection, "Width", FView.Bounds().width));
+    // Bounds saved on a screen that is gone or smaller now: back where the user can reach
+    // the window. Bounds in reach stay exactly as saved.
+    const rules::WindowBounds loaded = FView.Bounds();
+    const rules::WindowBounds reachable =
+        rules::KeepReachable(loaded, FView.ScreenAreas(), FView.TitleBarHeight());
+    if (reachable != loaded) FView.SetBounds(reachable);
     FEditFileNameAdd = ini.ReadBool(kSection, "EditFileNameAdd", false);
 }
 

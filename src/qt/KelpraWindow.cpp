@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -392,6 +393,23 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimits()
     limits.maxWidth = maxWidth > 0 ? maxWidth + frameWidth : std::numeric_limits<int>::max();
     limits.maxHeight = maxHeight > 0 ? maxHeight + frameHeight : std::numeric_limits<int>::max();
     return limits;
+}
+
+std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()
+{
+    std::vector<rules::WindowBounds> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    return areas;
+}
+
+int TKelpraWindow::TitleBarHeight()
+{
+    // The window manager's, once it has framed the window; before, the style's guess.
+    const int frame = windowHandle() ? windowHandle()->frameMargins().top() : 0;
+    return frame > 0 ? frame : style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 void TKelpraWindow::MessageBeep() { DesktopHooks.MessageBeep(); }

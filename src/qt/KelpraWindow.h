@@ -75,6 +75,8 @@ public:
     rules::WindowBounds Bounds() override;
     void SetBounds(const rules::WindowBounds& bounds) override;
     rules::WindowSizeLimits SizeLimits() override;
+    std::vector<rules::WindowBounds> ScreenAreas() override;
+    int TitleBarHeight() override;
     void MessageBeep() override;
     void MessageBox(const std::string& text, const std::string& caption, bool error) override;
     bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup,

@@ -14,6 +14,47 @@ int Fit(int value, int least, int most)
 
 }  // namespace
 
+WindowBounds KeepReachable(WindowBounds bounds, const std::vector<WindowBounds>& screens,
+                           int titleHeight)
+{
+    if (screens.empty()) return bounds;
+    using Wide = long long;  // bounds from a settings file may be anything
+    const Wide left = bounds.left, top = bounds.top;
+    const Wide right = left + bounds.width, bottom = top + bounds.height;
+    const Wide wide = std::min<Wide>(100, std::max(bounds.width, 1));
+    const Wide high = std::min<Wide>(titleHeight, std::max(bounds.height, 1));
+    const WindowBounds* nearest = nullptr;
+    Wide nearestGap = 0;
+    for (const WindowBounds& s : screens) {
+        const Wide sRight = Wide(s.left) + s.width, sBottom = Wide(s.top) + s.height;
+        const Wide across = std::min(right, sRight) - std::max(left, Wide(s.left));
+        const Wide down = std::min(bottom, sBottom) - std::max(top, Wide(s.top));
+        if (across >= wide && down >= high) return bounds;
+        // How far the window's rectangle is from the screen's, squared.
+        const Wide dx = std::max({Wide(0), Wide(s.left) - right, left - sRight});
+        const Wide dy = std::max({Wide(0), Wide(s.top) - bottom, top - sBottom});
+        const Wide gap = dx * dx + dy * dy;
+        if (!nearest || gap < nearestGap) {
+            nearest = &s;
+            nearestGap = gap;
+        }
+    }
+    const auto into = [](Wide at, Wide size, int start, int length) {
+        return static_cast<int>(std::max<Wide>(start, std::min(at, Wide(start) + length - size)));
+    };
+    bounds.left = into(left, bounds.width, nearest->left, nearest->width);
+    bounds.top = into(top, bounds.height, nearest->top, nearest->height);
+    return bounds;
+}
+
+WindowBounds WorkspaceToScreen(WindowBounds bounds, const WindowBounds& workArea,
+                               const WindowBounds& monitor)
+{
+    bounds.left += workArea.left - monitor.left;
+    bounds.top += workArea.top - monitor.top;
+    return bounds;
+}
+
 WindowBounds FitWindowSize(WindowBounds bounds, const WindowSizeLimits& limits)
 {
     bounds.width = Fit(bounds.width, limits.minWidth, limits.maxWidth);

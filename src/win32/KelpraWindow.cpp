@@ -244,14 +244,22 @@ int TKelpraWindow::Run(int showCommand)
         DispatchMessageW(&message);
     }
 
+    ShutDown();
+    DestroyWindow(Handle);
+    return 0;
+}
+
+void TKelpraWindow::ShutDown()
+{
+    if (FShutDown) return;
+    FShutDown = true;
     ShowWindow(Handle, SW_HIDE);
     // Closes the gate: nothing handed over runs from here on.
     FKelpra->HandleEvent([this] { FKelpra->FormDestroy(); });
     // Calls still queued are let go unrun; their workers were let go by the gate.
+    MSG message;
     while (PeekMessageW(&message, Handle, kRunCall, kRunCall, PM_REMOVE))
         delete reinterpret_cast<std::function<void()>*>(message.lParam);
-    DestroyWindow(Handle);
-    return 0;
 }
 
 LRESULT CALLBACK TKelpraWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -298,6 +306,13 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;  // IDOK and IDCANCEL (Enter, Escape) do nothing
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;  // a run in progress holds up no logoff, as it holds up no close
+    case WM_ENDSESSION:
+        // The session ends: the process goes once this returns, without the message
+        // loop's end. Save as a normal exit does.
+        if (wParam) ShutDown();
         return 0;
     case WM_CLOSE: {
         bool CanClose = true;
@@ -472,11 +487,21 @@ rules::WindowBounds TKelpraWindow::Bounds()
 {
     RECT r;
     GetWindowRect(Handle, &r);
-    // Minimized, the window stands far off screen; its bounds are those it comes back to.
+    const rules::WindowBounds shown{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    // Minimized, the window stands far off screen; its bounds are those it comes back to,
+    // which the system counts from its screen's work area (below or beside a task bar).
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (IsIconic(Handle) && GetWindowPlacement(Handle, &placement)) r = placement.rcNormalPosition;
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!IsIconic(Handle) || !GetWindowPlacement(Handle, &placement) ||
+        !GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &monitor))
+        return shown;
+    const auto bounds = [](const RECT& r) {
+        return rules::WindowBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    return rules::WorkspaceToScreen(bounds(placement.rcNormalPosition), bounds(monitor.rcWork),
+                                    bounds(monitor.rcMonitor));
 }
 
 void TKelpraWindow::SetBounds(const rules::WindowBounds& b)
@@ -490,6 +515,27 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimits()
     return {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK),
             GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
 }
+
+std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()
+{
+    std::vector<rules::WindowBounds> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info)) {
+                const RECT& r = info.rcWork;
+                reinterpret_cast<std::vector<rules::WindowBounds>*>(data)->push_back(
+                    {r.left, r.top, r.right - r.left, r.bottom - r.top});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+int TKelpraWindow::TitleBarHeight() { return GetSystemMetrics(SM_CYCAPTION); }
 
 void TKelpraWindow::MessageBeep() { ::MessageBeep(0); }
 

@@ -52,6 +52,8 @@ public:
     rules::WindowBounds Bounds() override;
     void SetBounds(const rules::WindowBounds& bounds) override;
     rules::WindowSizeLimits SizeLimits() override;
+    std::vector<rules::WindowBounds> ScreenAreas() override;
+    int TitleBarHeight() override;
     void MessageBeep() override;
     void MessageBox(const std::string& text, const std::string& caption, bool error) override;
     bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
@@ -67,6 +69,8 @@ private:
     HMENU MakeMenus();
     HWND Control(std::string_view name) const { return FControls.at(core::ControlIndex(name)); }
     void ClientResized();
+    // The end of the program: hidden, the settings saved, no hand-over run any more. Once.
+    void ShutDown();
     void DropFiles(HDROP drop);
 
     HINSTANCE FInstance;
@@ -74,6 +78,7 @@ private:
     HFONT FMemoFont = nullptr;  // the output pane's fixed-pitch font
     HWND FFocus = nullptr;      // the control that had the focus when the window was left
     int FClientWidth = -1;      // the width the layout was last applied for
+    bool FShutDown = false;
     std::array<HWND, core::kControlCount> FControls{};  // none for the panel: see CreateControls
     std::array<HWND, rules::kSliderCaptionCount> FSliderCaptions{};
     std::unique_ptr<TKelpraMain> FKelpra;

@@ -169,6 +169,9 @@ public:
         boundsSet.push_back(b);
     }
     rules::WindowSizeLimits SizeLimits() override { return limits; }
+    std::vector<rules::WindowBounds> screens;  // none known: nothing is moved into reach
+    std::vector<rules::WindowBounds> ScreenAreas() override { return screens; }
+    int TitleBarHeight() override { return 20; }
     void MessageBeep() override { ++beeps; }
     void MessageBox(const std::string& text, const std::string& caption, bool error) override
     {

@@ -45,6 +45,30 @@ TEST_F(SettingsTest, BoundsAreAppliedOneByOneInTheirOrder)
     EXPECT_EQ(ReadFile(Ini()), "[main]\nleft=32\nTOP=-10\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
 }
 
+TEST_F(SettingsTest, AWindowOutOfReachIsMovedOntoTheNearestScreenOthersStayExactly)
+{
+    view.screens = {{0, 0, 800, 600}};
+    const struct {
+        const char* file;
+        rules::WindowBounds shown;
+    } cases[] = {
+        // Saved on a larger screen than there is now.
+        {"[Main]\nLeft=1500\nTop=900\n", {264, 230, 536, 370}},
+        // Partly off the screen, but in reach: as saved.
+        {"[Main]\nLeft=-10\nTop=-10\n", {-10, -10, 536, 370}},
+        {"[Main]\nLeft=700\nTop=580\n", {700, 580, 536, 370}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(Ini(), c.file);
+        view.bounds = {245, 131, 536, 370};
+        Show();
+        EXPECT_EQ(view.bounds, c.shown);
+        Destroy();
+        EXPECT_NE(ReadFile(Ini()).find("Left=" + std::to_string(c.shown.left)), std::string::npos);
+    }
+}
+
 TEST_F(SettingsTest, ValuesFallBackKeyByKey)
 {
     const struct {

@@ -32,4 +32,53 @@ TEST(FitWindowSize, AScreenSmallerThanTheFrameStillGetsTheLeast)
               (rules::WindowBounds{1, 2, 100, 100}));
 }
 
+TEST(KeepReachable, KeepsAReachableWindowExactlyAndMovesAnUnreachableOneOntoTheNearestScreen)
+{
+    const std::vector<rules::WindowBounds> small{{0, 0, 800, 600}};
+    const std::vector<rules::WindowBounds> two{{0, 0, 800, 600}, {800, 0, 1024, 768}};
+    const struct {
+        const char* what;
+        std::vector<rules::WindowBounds> screens;
+        rules::WindowBounds in, out;
+    } cases[] = {
+        {"on the screen", small, {245, 131, 536, 370}, {245, 131, 536, 370}},
+        {"partly off, 100 by 100 on it", small, {700, 500, 536, 370}, {700, 500, 536, 370}},
+        {"10 left of the edge", small, {-10, 131, 536, 370}, {-10, 131, 536, 370}},
+        {"99 wide on it", small, {701, 100, 536, 370}, {264, 100, 536, 370}},
+        {"above the top, most of it on", small, {100, -10, 536, 370}, {100, -10, 536, 370}},
+        {"above the top, 19 high on", small, {100, -351, 536, 370}, {100, 0, 536, 370}},
+        {"a title bar's height at the bottom", small, {100, 580, 536, 370}, {100, 580, 536, 370}},
+        {"one pixel short at the bottom", small, {100, 581, 536, 370}, {100, 230, 536, 370}},
+        {"saved on a larger screen", small, {1500, 900, 536, 370}, {264, 230, 536, 370}},
+        {"far off up left", small, {-5000, -5000, 536, 370}, {0, 0, 536, 370}},
+        {"larger than the screen: top left", small, {3000, 10, 1200, 900}, {0, 0, 1200, 900}},
+        {"narrow window: its whole width", small, {750, 10, 50, 80}, {750, 10, 50, 80}},
+        {"narrow window, partly off", small, {751, 10, 50, 80}, {750, 10, 50, 80}},
+        {"on the second screen", two, {1500, 600, 300, 200}, {1500, 600, 300, 200}},
+        {"beyond the second screen", two, {2500, 100, 300, 200}, {1524, 100, 300, 200}},
+        {"below the first screen", two, {100, 900, 300, 200}, {100, 400, 300, 200}},
+        {"no screen known", {}, {9999, 9999, 536, 370}, {9999, 9999, 536, 370}},
+        {"extreme values", small, {INT_MIN, INT_MAX, 536, 370}, {0, 230, 536, 370}},
+    };
+    for (const auto& c : cases) {
+        const rules::WindowBounds got = rules::KeepReachable(c.in, c.screens, 20);
+        EXPECT_EQ(got, c.out) << c.what << ": " << got.left << "," << got.top;
+    }
+}
+
+TEST(WorkspaceToScreen, AddsWhereTheWorkAreaBegins)
+{
+    const rules::WindowBounds monitor{0, 0, 1280, 800};
+    // A task bar of 40 at the top, then at the left; none.
+    EXPECT_EQ(rules::WorkspaceToScreen({245, 131, 536, 370}, {0, 40, 1280, 760}, monitor),
+              (rules::WindowBounds{245, 171, 536, 370}));
+    EXPECT_EQ(rules::WorkspaceToScreen({245, 131, 536, 370}, {40, 0, 1240, 800}, monitor),
+              (rules::WindowBounds{285, 131, 536, 370}));
+    EXPECT_EQ(rules::WorkspaceToScreen({245, 131, 536, 370}, monitor, monitor),
+              (rules::WindowBounds{245, 131, 536, 370}));
+    // A second monitor to the right.
+    EXPECT_EQ(rules::WorkspaceToScreen({10, 10, 536, 370}, {1280, 30, 1024, 738}, {1280, 0, 1024, 768}),
+              (rules::WindowBounds{10, 40, 536, 370}));
+}
+
 }  // namespace

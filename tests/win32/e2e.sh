@@ -415,4 +415,19 @@ expect_text StatusBar1 " ファイル名を指定してください。"
 menu f x
 wait_exit 10
 
+# --- fifth start: the session ends under it ------------------------------------------------
+
+note "logoff or shut-down saves the settings as an exit does"
+rm -f "$INI"
+start_kelpra
+xdo windowmove "$WINDOW" 150 110
+moved() { ask bounds; [[ "$REPLY" != "245 131 "* ]]; }
+wait_until 5 moved || fail "the window did not move"
+ask bounds
+read -r left top width height <<<"$REPLY"
+"$WINE_ENV_LOADER" wineboot --end-session --shutdown >/dev/null 2>&1 || true
+wait_kelpra_exit 10  # ended by the system, with whatever code it gives
+[[ "$(tr -d '\r' <"$INI" 2>/dev/null)" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
+    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings after the session's end: $(cat "$INI" 2>&1)"
+
 echo "PASS"
