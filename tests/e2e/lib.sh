@@ -24,6 +24,9 @@ fail()
 
 note() { echo "-- $*"; }
 
+# Unsets whatever the stand-in packer acts on: every variable named FAKE_UPX_*.
+clear_stand_in_variables() { unset "${!FAKE_UPX_@}"; }
+
 e2e_cleanup()
 {
     local code=$?
@@ -82,10 +85,9 @@ e2e_init()
     # Leaks are looked for, but for what the system libraries keep on purpose.
     export LSAN_OPTIONS=suppressions=$fixtures/lsan.supp
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    clear_stand_in_variables
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
-    unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT \
-        FAKE_UPX_FLOOD FAKE_UPX_STDERR FAKE_UPX_EXIT
     start_xserver
 }
 
