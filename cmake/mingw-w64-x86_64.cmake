@@ -1,7 +1,7 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64, posix thread model (the win32
 # model of GCC 12 has no std::thread). Everything is linked statically, so the programs
 # need no DLL beside them.
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# The windows presets of CMakePresets.json name it (cmake --preset windows).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # kelpra.exe under Wine: start-up to window shown, and a command to the pane filled, against
 # a bare CreateProcess with a pipe read of the same stand-in packer; prints the figures.
-# The release build of scripts/build-windows.sh, in build-windows/ with the tests' programs.
+# A release build as scripts/build-windows.sh makes it, with the tests' programs, in
+# build-windows-bench/ (the release tree itself needs no GoogleTest).
 # Usage: scripts/bench-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 scripts/install-deps.sh --windows --tests
-build=build-windows
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DKELPRA_TESTS=ON >/dev/null
-cmake --build "$build" --target kelpra fake_upx window_latency_bench
+build=build-windows-bench  # where its preset builds
+cmake --preset windows-bench >/dev/null
+cmake --build --preset windows-bench --target kelpra fake_upx window_latency_bench
 source scripts/wine-env.sh
 
 folder=$(mktemp -d)

@@ -4,9 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-windows --target kelpra
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target kelpra
 out=build-windows/Kelpra
 rm -rf "$out"
 mkdir -p "$out"

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+cmake --preset program >/dev/null
+cmake --build --preset program
 # Kelpra runs the file "upx" beside its own program; borrow one from the PATH if there is none.
 if [[ ! -e build/upx ]] && command -v upx >/dev/null 2>&1; then
   ln -s "$(command -v upx)" build/upx

@@ -11,9 +11,8 @@ root=$PWD  # absolute: a target may change its current directory
 seconds=${1:-${FUZZ_SECONDS:-30}}
 targets=(profile_text_fuzz profile_number_fuzz command_line_fuzz output_lines_fuzz)
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DKELPRA_FUZZ=ON -DKELPRA_QT=OFF -DKELPRA_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j2 --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,9 +5,8 @@
 # pour 50 MB through TSan's shadow memory); of the Qt window's, those that run a packer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON \
-  -DKELPRA_SANITIZE_THREAD=ON >/dev/null
-cmake --build build-tsan -j2 --target core_tests qt_tests
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j2 --target core_tests qt_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/fixtures/tsan.supp"
 build-tsan/tests/core_tests --gtest_brief=1 --gtest_filter='-*Settings*'
 QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/fixtures/offscreen.json" \

@@ -6,10 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows --tests
-build=build-windows-tests
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON >/dev/null
-cmake --build "$build" -j2 --target fake_upx rules_tests platform_tests core_tests
+build=build-windows-tests  # where its preset builds
+cmake --preset windows-tests >/dev/null
+cmake --build --preset windows-tests -j2 --target fake_upx rules_tests platform_tests core_tests
 
 source scripts/wine-env.sh
 unset DISPLAY  # no test here opens a window

@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELPRA_TESTS=ON -DKELPRA_SANITIZE=ON >/dev/null
-cmake --build build-tests
-(cd build-tests && ctest --output-on-failure "$@")
+cmake --preset tests >/dev/null
+cmake --build --preset tests
+ctest --preset tests "$@"
 scripts/test-fuzz.sh
 scripts/test-tsan.sh
 scripts/test-windows.sh

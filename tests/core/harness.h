@@ -1,12 +1,12 @@
 #pragma once
 // The window's behaviour with a fake front-end: the screen is a set of plain values, the
-// UI thread's event loop is a queue the test pumps, the program file lives in a
-// temporary folder of the test's own, and the packer there is the stand-in script.
+// UI thread's event loop is a queue the test pumps, and the program file lives in a
+// program folder of the test's own with the stand-in packer beside it.
 
 #include <gtest/gtest.h>
 
 #include "../support/file_bytes.h"
-#include "../support/stand_in.h"
+#include "../support/program_folder.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -19,12 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-#include "core/KelpraView.h"
-#include "core/Main.h"
-#include "core/ui_gate.h"
 
 // <chrono> itself stays out: its "µs" has no place in code page 932, the Windows build's
 // execution character set; <thread> and <condition_variable> bring the clocks.
@@ -33,27 +28,14 @@
 #undef MessageBox  // the view's own
 #endif
 
+#include "core/KelpraView.h"
+#include "core/Main.h"
+#include "core/ui_gate.h"
+
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 #ifdef _WIN32
-// The program's texts are bytes in the ANSI code page; the file system's names are wide.
-inline std::wstring WideOf(const std::string& ansi)
-{
-    const int size = static_cast<int>(ansi.size());
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
-    return wide;
-}
-inline std::string AnsiOf(const std::wstring& wide)
-{
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), n, nullptr, nullptr);
-    return ansi;
-}
 // The packer inherits the system's environment block; a path's c_str() is wide here.
 inline int setenv(const char* name, const char* value, int)
 {
@@ -64,15 +46,6 @@ inline int setenv(const char* name, const wchar_t* value, int)
     return setenv(name, AnsiOf(value).c_str(), 1);
 }
 inline int unsetenv(const char* name) { return SetEnvironmentVariableA(name, nullptr) ? 0 : -1; }
-// The stand-in packer upx.exe, built beside the test program.
-inline fs::path StandInPacker()
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return fs::path(self).parent_path() / "upx.exe";
-}
-#else
-inline fs::path StandInPacker() { return fs::path(KELPRA_FIXTURES) / "fake-upx"; }
 #endif
 
 // The UI thread's queue of handed-over calls; the test thread is the UI thread.
@@ -194,46 +167,15 @@ public:
     }
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ProgramFolderTest {
 protected:
-    // folderName: the program's folder below a fresh temporary directory.
-    void SetUpProgram(const std::string& folderName = "prog", bool withPacker = true)
-    {
-        root = fs::temp_directory_path() /
-               ("kelpra-core-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
-        fs::remove_all(root);
-#ifdef _WIN32
-        programDir = root / WideOf(folderName);
-        programFile = programDir / "kelpra.exe";
-        packerFile = programDir / "upx.exe";
-#else
-        programDir = root / folderName;
-        programFile = programDir / "kelpra";
-        packerFile = programDir / "upx";
-#endif
-        fs::create_directories(programDir);
-        if (withPacker) fs::copy_file(StandInPacker(), packerFile);
-        savedDir = fs::current_path();
-        for (const char* var : kStandInVariables)
-            ::unsetenv(var);
-    }
-
-    void SetUp() override { SetUpProgram(); }
-
     void TearDown() override
     {
         if (kelpra) {
             WaitUntil([this] { return kelpra->FRunCount == 0; });
             Destroy();
         }
-        fs::current_path(savedDir);
-        std::error_code ec;
-#ifdef _WIN32
-        // A read-only file cannot be removed here: give back what a test took.
-        for (const auto& entry : fs::recursive_directory_iterator(root, ec))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
-#endif
-        fs::remove_all(root, ec);
+        ProgramFolderTest::TearDown();
     }
 
     // Creates the window's behaviour and shows it, as start-up does.
@@ -241,11 +183,7 @@ protected:
     {
         gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
         kelpra = std::make_unique<TKelpraMain>(view, gate);
-#ifdef _WIN32
-        kelpra->ProgramFileName = [this] { return AnsiOf(programFile.wstring()); };
-#else
-        kelpra->ProgramFileName = [this] { return programFile.string(); };
-#endif
+        kelpra->ProgramFileName = [this] { return ProgramFileName(); };
         // As a front-end forwards the close request.
         view.onClose = [this] {
             bool canClose = true;
@@ -288,13 +226,9 @@ protected:
     // What the screen shows on the status line.
     std::string ShownStatusLine() const { return view.panels.empty() ? "" : view.panels[0].Text; }
 
-    fs::path root, programDir, programFile, packerFile, savedDir;
     FakeView view;
     EventQueue queue;
     std::shared_ptr<core::UiGate> gate;
     std::unique_ptr<TKelpraMain> kelpra;
     bool closed = false;
-
-private:
-    static inline int counter_ = 0;
 };

@@ -24,6 +24,28 @@ fail()
 
 note() { echo "-- $*"; }
 
+# Unsets whatever the stand-in packer acts on: every variable named FAKE_UPX_*.
+clear_stand_in_variables() { unset "${!FAKE_UPX_@}"; }
+
+# e2e_program_folder PROGRAM NAME PACKER PACKER_NAME: the throw-away folder $E2E_DIR with
+# the program folder $APP_DIR (a copy of PROGRAM as NAME, $KELPRA, with the stand-in
+# PACKER beside it as PACKER_NAME), the folder to start in $WORK_DIR and the packer's
+# $RECORD; the stand-in's variables cleared.
+e2e_program_folder()
+{
+    # Resolved, as the packer reports its working directory with links resolved.
+    E2E_DIR=$(cd "$(mktemp -d)" && pwd -P)
+    APP_DIR=$E2E_DIR/app
+    WORK_DIR=$E2E_DIR/work
+    RECORD=$E2E_DIR/record
+    mkdir -p "$APP_DIR" "$WORK_DIR"
+    cp "$1" "$APP_DIR/$2"
+    cp "$3" "$APP_DIR/$4"
+    KELPRA=$APP_DIR/$2
+    INI=$APP_DIR/kelpra.INI
+    clear_stand_in_variables
+}
+
 e2e_cleanup()
 {
     local code=$?
@@ -66,26 +88,16 @@ e2e_init()
 
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM
-    # Resolved, as the packer reports its working directory with links resolved.
-    E2E_DIR=$(cd "$(mktemp -d)" && pwd -P)
-    APP_DIR=$E2E_DIR/app
-    WORK_DIR=$E2E_DIR/work
-    RECORD=$E2E_DIR/record
-    mkdir -p "$APP_DIR" "$WORK_DIR" "$E2E_DIR/runtime"
-    chmod 700 "$E2E_DIR/runtime"
-    cp "$program" "$APP_DIR/kelpra"
-    cp "$fixtures/fake-upx" "$APP_DIR/upx"
+    e2e_program_folder "$program" kelpra "$fixtures/fake-upx" upx
     chmod +x "$APP_DIR/upx"
-    KELPRA=$APP_DIR/kelpra
-    INI=$APP_DIR/kelpra.INI
+    mkdir -p "$E2E_DIR/runtime"
+    chmod 700 "$E2E_DIR/runtime"
 
     # Leaks are looked for, but for what the system libraries keep on purpose.
     export LSAN_OPTIONS=suppressions=$fixtures/lsan.supp
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
-    unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT \
-        FAKE_UPX_FLOOD FAKE_UPX_STDERR FAKE_UPX_EXIT
     start_xserver
 }
 

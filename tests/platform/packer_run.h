@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../support/stand_in.h"
 #include "platform/packer_process.h"
 
 namespace testing_support {
@@ -47,19 +48,8 @@ protected:
     virtual std::string CommandLine(const std::string& rest) const = 0;
     // The environment the stand-in inherits.
     virtual void SetVariable(const char* name, const std::string& value) const = 0;
-    virtual void UnsetVariable(const char* name) const = 0;
     // Writes a file in the test's folder and returns its full path.
     virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
-
-    void ClearStandInVariables() const
-    {
-        for (const char* name : {"FAKE_UPX_RECORD", "FAKE_UPX_STDOUT", "FAKE_UPX_STDERR",
-                                 "FAKE_UPX_FLOOD", "FAKE_UPX_SLEEP", "FAKE_UPX_EXIT",
-                                 "FAKE_UPX_LINGER", "FAKE_UPX_LINGER_PIDFILE",
-                                 "FAKE_UPX_TRICKLE", "FAKE_UPX_END"}) {
-            UnsetVariable(name);
-        }
-    }
 
     // Runs the packer with these arguments after its path and waits for its end.
     Result Run(const std::string& arguments) const { return RunPacker(CommandLine(arguments)); }

@@ -1,7 +1,7 @@
 #pragma once
-// A headless Qt window with the desktop replaced: the program file lives in a temporary
-// folder of the test's own, the packer there is the stand-in script, and beeps, message
-// boxes, the open dialog and the Shift key are recorded or scripted.
+// A headless Qt window with the desktop replaced: the program file lives in a program
+// folder of the test's own with the stand-in packer beside it, and beeps, message boxes,
+// the open dialog and the Shift key are recorded or scripted.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/file_bytes.h"
-#include "../support/stand_in.h"
+#include "../support/program_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,22 +45,10 @@ struct MessageBoxCall {
     bool error;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProgramFolderTest {
 protected:
-    // folderName: the program's folder below a fresh temporary directory.
-    void SetUpProgram(const std::string& folderName = "prog", bool withPacker = true)
+    WindowTest()
     {
-        root = fs::temp_directory_path() /
-               ("kelpra-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
-        fs::remove_all(root);
-        programDir = root / folderName;
-        fs::create_directories(programDir);
-        programFile = programDir / "kelpra";
-        if (withPacker) fs::copy_file(fs::path(KELPRA_FIXTURES) / "fake-upx", programDir / "upx");
-        savedDir = fs::current_path();
-        for (const char* var : kStandInVariables)
-            ::unsetenv(var);
-
         DesktopHooks.MessageBeep = [this] { ++beeps; };
         DesktopHooks.MessageBox = [this](QWidget*, const QString& text, const QString& caption,
                                          bool error) { boxes.push_back({text, caption, error}); };
@@ -74,8 +62,6 @@ protected:
         DesktopHooks.ShiftHeld = [this] { return shiftHeld; };
     }
 
-    void SetUp() override { SetUpProgram(); }
-
     void TearDown() override
     {
         if (window) {
@@ -83,14 +69,12 @@ protected:
             window.reset();
         }
         DesktopHooks = TDesktopHooks();
-        fs::current_path(savedDir);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ProgramFolderTest::TearDown();
     }
 
     TKelpraWindow& Show()
     {
-        window = std::make_unique<TKelpraWindow>([this] { return programFile.string(); });
+        window = std::make_unique<TKelpraWindow>([this] { return ProgramFileName(); });
         window->show();
         QApplication::processEvents();
         return *window;
@@ -108,14 +92,10 @@ protected:
     std::string StatusLine() const { return window->StatusBar1->Panels[0].Text; }
     bool CommandMenuEnabled() const { return window->Command1->menuAction()->isEnabled(); }
 
-    fs::path root, programDir, programFile, savedDir;
     std::unique_ptr<TKelpraWindow> window;
     int beeps = 0;
     std::vector<MessageBoxCall> boxes;
     std::unique_ptr<std::vector<std::string>> dialogChoice;  // null: the user cancels
     std::vector<std::string> dialogFileNames;               // what each opening started on
     bool shiftHeld = false;
-
-private:
-    static inline int counter_ = 0;
 };

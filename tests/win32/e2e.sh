@@ -14,7 +14,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"  # fail, note, wait_until, xdo, keys, menu, lines, screenshot,
-                              # start_xserver, start_window_manager, wait_kelpra_exit
+                              # start_xserver, start_window_manager, wait_kelpra_exit,
+                              # e2e_program_folder
 source "$here/../../scripts/wine-env.sh"
 
 (($# == 4)) || fail "usage: $0 KELPRA_EXE BIN_DIR WINE_FOLDER ARTIFACTS_DIR"
@@ -53,16 +54,8 @@ win32_cleanup()
 trap win32_cleanup EXIT
 trap 'exit 1' INT TERM
 
-E2E_DIR=$(cd "$(mktemp -d)" && pwd -P)
-APP_DIR=$E2E_DIR/app
-WORK_DIR=$E2E_DIR/work
-RECORD=$E2E_DIR/record
+e2e_program_folder "$KELPRA_EXE" kelpra.exe "$BIN_DIR/upx.exe" upx.exe
 PACKER_END=$E2E_DIR/packer-end
-INI=$APP_DIR/kelpra.INI
-mkdir -p "$APP_DIR" "$WORK_DIR"
-cp "$KELPRA_EXE" "$BIN_DIR/upx.exe" "$APP_DIR/"
-unset FAKE_UPX_SLEEP FAKE_UPX_LINGER FAKE_UPX_LINGER_PIDFILE FAKE_UPX_STDOUT FAKE_UPX_FLOOD \
-    FAKE_UPX_STDERR FAKE_UPX_TRICKLE FAKE_UPX_END FAKE_UPX_EXIT
 
 # A unix path as the Windows programs see it (Wine's drive Z: is the root).
 win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }

@@ -32,7 +32,6 @@ protected:
     {
         setenv(name, value.c_str(), 1);
     }
-    void UnsetVariable(const char* name) const override { unsetenv(name); }
     std::string ScratchFile(const std::string& name, const std::string& bytes) const override
     {
         return scratch_.File(name, bytes);

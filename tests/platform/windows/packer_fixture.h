@@ -41,7 +41,6 @@ protected:
     {
         SetEnvironmentVariableA(name, value.c_str());
     }
-    void UnsetVariable(const char* name) const override { SetEnvironmentVariableA(name, nullptr); }
     std::string ScratchFile(const std::string& name, const std::string& bytes) const override
     {
         return scratch_.File(name, bytes);
