@@ -65,7 +65,7 @@ TEST_F(ErrorLinesTest, AFailedStartShowsTheSystemsReasonUnderTheEcho)
     fs::remove(packerFile);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
-    const std::string reason = StartFailureReason(QuotedCommand(packerFile, " -V"));
+    const std::string reason = StartFailureReason(QuotedCommand(programDir / "upx", " -V"));
 #ifndef _WIN32
     EXPECT_EQ(reason, "No such file or directory");  // this test program keeps the C locale
 #endif

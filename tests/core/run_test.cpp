@@ -89,7 +89,7 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
 {
     WriteFile(root / "report.txt", "upx: a.exe: NotPackableException\r\n");
     // A start that fails shows the system's reason under the echo.
-    const std::string command = QuotedCommand(packerFile, " a.exe");
+    const std::string command = QuotedCommand(programDir / "upx", " a.exe");
     const struct {
         const char* what;
         std::function<void()> arrange;

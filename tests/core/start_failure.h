@@ -13,7 +13,8 @@
 #include <windows.h>
 #endif
 
-// The quoted program as the window composes the command line, then the arguments.
+// The quoted program, then the arguments: as the window composes the command line when
+// the program is the packer beside it without ".exe".
 inline std::string QuotedCommand(const std::filesystem::path& program, const std::string& arguments)
 {
 #ifdef _WIN32

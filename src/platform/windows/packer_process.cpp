@@ -199,6 +199,10 @@ bool PackerProcess::Start(const std::string& commandLine)
         s.startError = error != 0 ? error : ERROR_GEN_FAILURE;
         return false;
     };
+    // The system takes 32,767 characters with the terminating one; some of its versions
+    // report a longer line only as a bad parameter.
+    if (WideOf(commandLine).size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
+
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     // Only the write ends go to the packer: a read end it held would keep its pipe from
     // ever ending.

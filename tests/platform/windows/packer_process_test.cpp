@@ -59,8 +59,12 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     const std::string notAProgram = scratch_.File("bad\\upx.exe", "echo hi\r\n");
     const std::string record = scratch_.Path() + "\\record.txt";
     SetVariable("FAKE_UPX_RECORD", record);
-    std::string tooLong = CommandLine();
-    while (tooLong.size() <= 32767) tooLong += " " + std::string(240, 'n') + ".exe";
+    // The longest line the system takes: 32,767 characters with the terminating one (the
+    // folder's name has characters of two bytes).
+    std::string longest = CommandLine(" ");
+    const int characters = MultiByteToWideChar(CP_ACP, 0, longest.data(),
+                                               static_cast<int>(longest.size()), nullptr, 0);
+    longest += std::string(32766 - characters, 'n');
     const struct {
         const char* what;
         std::string line;
@@ -72,7 +76,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         {"missing program", "\"" + scratch_.Path() + "\\upx\" -V", ERROR_FILE_NOT_FOUND},
         {"not a program", "\"" + bad + "\\upx\" -V", ERROR_BAD_EXE_FORMAT},
         {"a folder", "\"" + bad + "\" -V", 0},
-        {"command line too long", tooLong, ERROR_FILENAME_EXCED_RANGE},
+        {"command line too long", longest + "n", ERROR_FILENAME_EXCED_RANGE},
     };
     const DWORD handlesBefore = HandleCount();
     for (const auto& c : cases) {
@@ -94,9 +98,12 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     EXPECT_FALSE(AnsiFileExists(record));
 
     PackerProcess started;
-    ASSERT_TRUE(started.Start(CommandLine(" -V")));
+    ASSERT_TRUE(started.Start(longest)) << started.StartErrorText();
     EXPECT_EQ(started.StartError(), 0);
     EXPECT_EQ(started.StartErrorText(), "");
+    std::string output, errors;
+    started.WaitForEnd(output, errors, kLimit);
+    EXPECT_EQ(AwaitLines(record, 2).size(), 2u) << "the longest line did not reach the packer";
 }
 
 TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirectory)
