@@ -210,7 +210,8 @@ TEST_F(PackerProcessTest, ArgumentsArriveAsPlainArgumentsInOurDirectory)
     EXPECT_FALSE(std::filesystem::exists(scratch_.Path() + "/hacked"));
 }
 
-TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsTheOutput)
+// The lingering helper holds both pipes, standard output and standard error.
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
 {
     const std::string pidFile = scratch_.Path() + "/linger.pid";
     setenv("FAKE_UPX_LINGER", "5", 1);

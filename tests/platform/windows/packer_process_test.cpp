@@ -136,7 +136,8 @@ TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirector
     EXPECT_FALSE(AnsiFileExists(workFolder_ + "\\hacked"));
 }
 
-TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsTheOutput)
+// The lingering helper holds both pipes, standard output and standard error.
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
 {
     const std::string pidFile = scratch_.Path() + "\\linger.pid";
     SetVariable("FAKE_UPX_LINGER", "5");
