@@ -6,6 +6,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "platform/windows/system_error.h"
+
 namespace platform {
 
 namespace {
@@ -90,63 +92,6 @@ std::string ProgramOf(const std::string& commandLine)
     }
     const std::size_t end = commandLine.find_first_of(" \t", begin);
     return commandLine.substr(begin, end == std::string::npos ? end : end - begin);
-}
-
-std::wstring WideOf(const std::string& ansi)
-{
-    const int size = static_cast<int>(ansi.size());
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
-    return wide;
-}
-
-// The text in the ANSI code page, in which the program holds its texts; false when a
-// character has no place there. No best fit: a look-alike would say something else.
-bool ToAnsi(const std::wstring& wide, std::string& ansi)
-{
-    const bool utf8 = GetACP() == CP_UTF8;  // takes neither the flag nor the question
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL lossy = FALSE;
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr,
-                                      utf8 ? nullptr : &lossy);
-    if (size > 0 && n == 0) return false;
-    ansi.assign(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, ansi.data(), n, nullptr,
-                        utf8 ? nullptr : &lossy);
-    return !lossy;
-}
-
-// The system's wording of an error code in the user's language, "%1" standing for the
-// program. When that cannot be written in the ANSI code page, the English wording, which
-// can; failing that, the bare code.
-std::string SystemErrorText(DWORD code, const std::string& program)
-{
-    const LANGID languages[] = {0, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)};
-    for (const LANGID language : languages) {
-        wchar_t* buffer = nullptr;
-        const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                           FORMAT_MESSAGE_IGNORE_INSERTS,
-                                       nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer),
-                                       0, nullptr);
-        if (n == 0) continue;
-        std::wstring text(buffer, n);
-        LocalFree(buffer);
-        // One line in the pane: the message's own line end goes.
-        while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-            text.pop_back();
-        }
-        for (std::size_t at = text.find(L"%1"); at != std::wstring::npos;
-             at = text.find(L"%1", at)) {
-            const std::wstring name = WideOf(program);
-            text.replace(at, 2, name);
-            at += name.size();
-        }
-        std::string ansi;
-        if (!text.empty() && ToAnsi(text, ansi)) return ansi;
-    }
-    return "Error " + std::to_string(code);
 }
 
 }  // namespace
