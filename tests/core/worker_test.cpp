@@ -66,7 +66,8 @@ TEST_F(WorkerTest, HandsOverStandardErrorApart)
 {
     ::setenv("FAKE_UPX_STDERR", "upx: a.exe: NotPackedException: not packed by UPX", 1);
     const Report report = Run(" -t a.exe");
-    EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, std::string("0:") + kStatusNoOutput}));
+    EXPECT_EQ(report.statuses,
+              (Lines{std::string("0:") + kStatusRunning, std::string("0:") + kStatusNoOutput}));
     EXPECT_EQ(report.output, "");
     EXPECT_EQ(report.errors, "upx: a.exe: NotPackedException: not packed by UPX\n");
     EXPECT_EQ(report.startError, "");

@@ -174,7 +174,9 @@ struct Capture {
             if (n > 0) {
                 const auto got = static_cast<std::size_t>(n);
                 total += got;
-                if (kept.size() < limit) kept.append(buffer.data(), std::min(got, limit - kept.size()));
+                if (kept.size() < limit) {
+                    kept.append(buffer.data(), std::min(got, limit - kept.size()));
+                }
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;

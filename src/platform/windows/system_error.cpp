@@ -46,10 +46,8 @@ std::string SystemErrorText(unsigned long code, const std::string& program, unsi
         if (n == 0) continue;
         std::wstring text(buffer, n);
         LocalFree(buffer);
-        // One line in the pane: the message's own line end goes.
-        while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-            text.pop_back();
-        }
+        // One line in the pane: the message's own line end goes (all of it for a blank one).
+        text.erase(text.find_last_not_of(L"\r\n ") + 1);
         for (std::size_t at = text.find(L"%1"); at != std::wstring::npos;
              at = text.find(L"%1", at)) {
             const std::wstring name = WideOf(program);

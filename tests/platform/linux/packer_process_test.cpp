@@ -84,7 +84,8 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     const std::string folder = scratch_.Folder("bad");
     const std::string notExecutable = scratch_.File("bad/plain", "#!/bin/sh\necho hi\n", 0644);
     const std::string noInterpreterLine = scratch_.File("bad/script", "echo hi\n", 0755);
-    const std::string garbage = scratch_.File("bad/garbage", std::string("\x7f" "ELF\x02\x01\0\0junk", 13), 0755);
+    const std::string garbage =
+        scratch_.File("bad/garbage", std::string("\x7f" "ELF\x02\x01\0\0junk", 13), 0755);
     const std::string record = scratch_.Path() + "/record.txt";
     setenv("FAKE_UPX_RECORD", record.c_str(), 1);
     // Past what the kernel takes for arguments whatever the stack limit (6 MB).
@@ -101,7 +102,8 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         {"empty quoted program", "\"\" -V", ENOENT, "No such file or directory"},
         {"missing program", "\"" + folder + "/upx\" -V", ENOENT, "No such file or directory"},
         {"not executable", "\"" + notExecutable + "\" -V", EACCES, "Permission denied"},
-        {"text file without #! line", "\"" + noInterpreterLine + "\" -V", ENOEXEC, "Exec format error"},
+        {"text file without #! line", "\"" + noInterpreterLine + "\" -V", ENOEXEC,
+         "Exec format error"},
         {"garbage", "\"" + garbage + "\" -V", ENOEXEC, "Exec format error"},
         {"a folder", "\"" + folder + "\" -V", EACCES, "Permission denied"},
         // Unquoted, the path ends at its first blank.
@@ -134,7 +136,8 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
 TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
 {
     const std::string locales = scratch_.Folder("locales");
-    const std::string make = "localedef -i ja_JP -f EUC-JP '" + locales + "/ja_JP.eucJP' 2>/dev/null";
+    const std::string make =
+        "localedef -i ja_JP -f EUC-JP '" + locales + "/ja_JP.eucJP' 2>/dev/null";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Japanese locale can be made here";
     setenv("LOCPATH", locales.c_str(), 1);
     unsetenv("LANGUAGE");
