@@ -138,7 +138,10 @@ TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
     const std::string locales = scratch_.Folder("locales");
     const std::string make =
         "localedef -i ja_JP -f EUC-JP '" + locales + "/ja_JP.eucJP' 2>/dev/null";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Japanese locale can be made here";
+    if (!std::filesystem::exists("/usr/share/locale/ja/LC_MESSAGES/libc.mo") ||
+        std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "no Japanese locale or messages here (Debian: locales, libc-l10n)";
+    }
     setenv("LOCPATH", locales.c_str(), 1);
     unsetenv("LANGUAGE");
     const std::string saved = setlocale(LC_ALL, nullptr);
