@@ -24,7 +24,8 @@ void Measure(const char* label, const std::string& commandLine, int runs)
             return;
         }
         std::string output;
-        process.WaitForEnd(output, 4000);
+        std::string errors;
+        process.WaitForEnd(output, errors, 4000);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());

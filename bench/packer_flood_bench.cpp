@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string output;
-    const bool gotOutput = process.WaitForEnd(output, 4000);
+    std::string errors;
+    const bool gotOutput = process.WaitForEnd(output, errors, 4000);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -17,6 +17,13 @@ namespace {
 
 const char kSection[] = "Main";
 
+// Holds the pane's redraw until the end of the scope, also when adding lines fails.
+struct BulkUpdate {
+    TMemoLines& lines;
+    explicit BulkUpdate(TMemoLines& l) : lines(l) { lines.BeginUpdate(); }
+    ~BulkUpdate() { lines.EndUpdate(); }
+};
+
 }  // namespace
 
 // --- output pane -------------------------------------------------------------------------
@@ -161,17 +168,22 @@ void TKelpraMain::PackerTerminated(TUPXThread* Sender)
 {
     --FRunCount;
     std::string output = Sender->GetOutput();
-    AddOutputLines(output);
+    std::string errors = Sender->GetErrorOutput();
+    std::string reason = Sender->GetStartError();
+    {
+        // The output, then the packer's error lines, then why it could not start (only one
+        // of the three parts is there then), shown with one redraw.
+        BulkUpdate update(MemoLines);
+        AddOutputLines(output);
+        AddOutputLines(errors);
+        AddOutputLines(reason);
+    }
     FView.SetCommandMenuEnabled(true);
 }
 
 void TKelpraMain::AddOutputLines(const std::string& Text)
 {
-    struct BulkUpdate {
-        TMemoLines& lines;
-        explicit BulkUpdate(TMemoLines& l) : lines(l) { lines.BeginUpdate(); }
-        ~BulkUpdate() { lines.EndUpdate(); }
-    } update(MemoLines);
+    BulkUpdate update(MemoLines);
     for (const auto& line : rules::SplitLines(Text)) MemoLines.Add(line);
 }
 

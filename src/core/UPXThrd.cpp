@@ -37,12 +37,16 @@ void TUPXThread::Execute()
 {
     platform::PackerProcess packer;
     if (!packer.Start(FCommandLine)) {
+        FStartError = packer.StartErrorText();
         SetStatus(0, kStatusStartFailed);
         return;
     }
     SetStatus(0, kStatusRunning);
     std::string output;
-    if (packer.WaitForEnd(output, OutputLimit)) {
+    std::string errors;
+    const bool gotOutput = packer.WaitForEnd(output, errors, OutputLimit);
+    FErrorOutput = std::move(errors);
+    if (gotOutput) {
         SetStatus(0, "");
         FOutput = std::move(output);
     } else {

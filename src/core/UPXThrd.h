@@ -3,6 +3,8 @@
 // as status texts, and hands the captured output to its completion handler. It knows no
 // window: both reports go to the handlers it was made with, each run in the UI thread
 // through the gate. It frees itself once the completion handler has returned.
+// Beside the output it keeps what the packer wrote to standard error and, when the packer
+// could not be started, the system's reason.
 
 #include <functional>
 #include <memory>
@@ -27,8 +29,12 @@ public:
 
     // UI thread, from the completion handler: the first bytes of the packer's output.
     std::string GetOutput() const { return FOutput; }
+    // The first bytes the packer wrote to standard error.
+    std::string GetErrorOutput() const { return FErrorOutput; }
+    // Why the packer could not be started, as the system words it; empty when it started.
+    std::string GetStartError() const { return FStartError; }
 
-    // Limit of the captured output.
+    // Limit of the captured output, and of the captured error output.
     static constexpr std::size_t OutputLimit = 4000;
 
 private:
@@ -43,6 +49,8 @@ private:
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;
+    std::string FErrorOutput;
+    std::string FStartError;
     std::shared_ptr<core::UiGate> FGate;
     const TStatusEvent FOnStatus;
     const TNotifyEvent FOnTerminate;

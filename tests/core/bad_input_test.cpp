@@ -66,39 +66,46 @@ protected:
 
 TEST_F(BadInputTest, PackerThatIsNoProgram)
 {
+    // The pane shows the system's reason under the echo (this test program keeps the C
+    // locale).
     const struct {
         const char* what;
         std::function<void()> arrange;
         std::function<void()> unchanged;  // the packer's place is left as it was
+        const char* reason;
     } cases[] = {
         {"missing", [this] { fs::remove(Packer()); },
-         [this] { EXPECT_FALSE(fs::exists(fs::symlink_status(Packer()))); }},
+         [this] { EXPECT_FALSE(fs::exists(fs::symlink_status(Packer()))); },
+         "No such file or directory"},
         {"not executable",
          [this] { fs::permissions(Packer(), fs::perms::owner_read | fs::perms::owner_write); },
          [this] {
              EXPECT_EQ(fs::status(Packer()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
              EXPECT_EQ(ReadFile(Packer()), ReadFile(fs::path(KELPRA_FIXTURES) / "fake-upx"));
-         }},
+         },
+         "Permission denied"},
         {"a directory",
          [this] {
              fs::remove(Packer());
              fs::create_directory(Packer());
              WriteFile(Packer() / "inside", "kept");
          },
-         [this] { EXPECT_EQ(ReadFile(Packer() / "inside"), "kept"); }},
+         [this] { EXPECT_EQ(ReadFile(Packer() / "inside"), "kept"); }, "Permission denied"},
         {"a script without an interpreter line",
          [this] {
              fs::remove(Packer());
              WriteFile(Packer(), "echo should not run\n");
              fs::permissions(Packer(), fs::perms::owner_all);
          },
-         [this] { EXPECT_EQ(ReadFile(Packer()), "echo should not run\n"); }},
+         [this] { EXPECT_EQ(ReadFile(Packer()), "echo should not run\n"); },
+         "Exec format error"},
         {"a dangling link",
          [this] {
              fs::remove(Packer());
              fs::create_symlink(programDir / "gone", Packer());
          },
-         [this] { EXPECT_EQ(fs::read_symlink(Packer()), programDir / "gone"); }},
+         [this] { EXPECT_EQ(fs::read_symlink(Packer()), programDir / "gone"); },
+         "No such file or directory"},
     };
     Show();
     view.fileName = "a.exe";
@@ -107,7 +114,7 @@ TEST_F(BadInputTest, PackerThatIsNoProgram)
         c.arrange();
         RunAndWait(&TKelpraMain::Compress1Click);
         EXPECT_EQ(ShownStatusLine(), " upxの起動に失敗しました。");
-        EXPECT_EQ(PaneLines(), (Lines{">upx a.exe", ""}));
+        EXPECT_EQ(PaneLines(), (Lines{">upx a.exe", "", c.reason}));
         EXPECT_TRUE(view.commandMenuEnabled);
         EXPECT_EQ(view.fileName, "a.exe");
         EXPECT_TRUE(view.boxes.empty());
@@ -129,7 +136,8 @@ TEST_F(BadInputTest, PackerOutput)
         Lines lines;  // what follows the echo and the empty line
     } cases[] = {
         {"nothing at all", "", nullptr, " upxの出力を取得できませんでした。", {}},
-        {"only on standard error", "", "upx: a.exe: IOException", " upxの出力を取得できませんでした。", {}},
+        {"only on standard error", "", "upx: a.exe: IOException", " upxの出力を取得できませんでした。",
+         {"upx: a.exe: IOException"}},
         {"binary bytes", "\x01\x02\x7f\x80\xfe\xff\t\x1b[31m\r\n\x89PNG\x1a", nullptr, " ",
          {std::string("\x01\x02\x7f\x80\xfe\xff\t\x1b[31m"), "\x89PNG\x1a"}},
         {"NUL bytes", "before\0after\r\nmore\0"s, nullptr, " ", {"before"}},

@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "core/UPXThrd.h"
+#include "start_failure.h"
 
 namespace {
 
@@ -87,23 +88,26 @@ TEST_F(RunTest, SecondCommandDuringRunChangesNothing)
 TEST_F(RunTest, StatusTextsOfTheOutcomes)
 {
     WriteFile(root / "report.txt", "upx: a.exe: NotPackableException\r\n");
+    // A start that fails shows the system's reason under the echo.
+    const std::string command = QuotedCommand(programDir / "upx", " a.exe");
     const struct {
         const char* what;
         std::function<void()> arrange;
         const char* status;
         Lines pane;
+        bool reason = false;  // the pane then ends with the reason
     } cases[] = {
         {"only standard error", [] { ::setenv("FAKE_UPX_STDERR", "only on standard error", 1); },
-         " upxの出力を取得できませんでした。", {">upx a.exe", ""}},
+         " upxの出力を取得できませんでした。", {">upx a.exe", "", "only on standard error"}},
         {"error exit with a report",
          [this] {
              ::setenv("FAKE_UPX_STDOUT", (root / "report.txt").c_str(), 1);
              ::setenv("FAKE_UPX_STDERR", "noise", 1);
              ::setenv("FAKE_UPX_EXIT", "2", 1);
          },
-         " ", {">upx a.exe", "", "upx: a.exe: NotPackableException"}},
+         " ", {">upx a.exe", "", "upx: a.exe: NotPackableException", "noise"}},
         {"missing packer", [this] { fs::remove(packerFile); },
-         " upxの起動に失敗しました。", {">upx a.exe", ""}},
+         " upxの起動に失敗しました。", {">upx a.exe", ""}, true},
         {"packer not executable",
          [this] {
 #ifdef _WIN32
@@ -113,7 +117,7 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
              fs::permissions(packerFile, fs::perms::owner_read | fs::perms::owner_write);
 #endif
          },
-         " upxの起動に失敗しました。", {">upx a.exe", ""}},
+         " upxの起動に失敗しました。", {">upx a.exe", ""}, true},
     };
     Show();
     view.fileName = "a.exe";
@@ -123,7 +127,9 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
         c.arrange();
         RunAndWait(&TKelpraMain::Compress1Click);
         EXPECT_EQ(ShownStatusLine(), c.status);
-        EXPECT_EQ(PaneLines(), c.pane);
+        Lines pane = c.pane;
+        if (c.reason) pane.push_back(StartFailureReason(command));
+        EXPECT_EQ(PaneLines(), pane);
         EXPECT_TRUE(view.commandMenuEnabled);
         EXPECT_EQ(kelpra->FRunCount, 0);
     }

@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "core/UPXThrd.h"
+#include "start_failure.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ protected:
         Lines statuses;
         bool terminated = false;
         std::string output;
+        std::string errors;
+        std::string startError;
         bool allInUiThread = true;
     };
 
@@ -41,6 +44,8 @@ protected:
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->terminated = true;
                 report->output = Sender->GetOutput();
+                report->errors = Sender->GetErrorOutput();
+                report->startError = Sender->GetStartError();
             });
         EXPECT_TRUE(WaitUntil([&] { return report->terminated; })) << "the run never ended";
         return *report;
@@ -52,7 +57,20 @@ TEST_F(WorkerTest, ReportsProgressThenHandsOverTheOutput)
     const Report report = Run(" -V");
     EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, "0:"}));
     EXPECT_EQ(report.output, "Ultimate Packer stand-in\narguments: -V\n");
+    EXPECT_EQ(report.errors, "");
+    EXPECT_EQ(report.startError, "");
     EXPECT_TRUE(report.allInUiThread);
+}
+
+TEST_F(WorkerTest, HandsOverStandardErrorApart)
+{
+    ::setenv("FAKE_UPX_STDERR", "upx: a.exe: NotPackedException: not packed by UPX", 1);
+    const Report report = Run(" -t a.exe");
+    EXPECT_EQ(report.statuses,
+              (Lines{std::string("0:") + kStatusRunning, std::string("0:") + kStatusNoOutput}));
+    EXPECT_EQ(report.output, "");
+    EXPECT_EQ(report.errors, "upx: a.exe: NotPackedException: not packed by UPX\n");
+    EXPECT_EQ(report.startError, "");
 }
 
 TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
@@ -62,6 +80,7 @@ TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
     EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusStartFailed}));
     EXPECT_TRUE(report.terminated);
     EXPECT_EQ(report.output, "");
+    EXPECT_EQ(report.startError, StartFailureReason(CommandLine(" -V")));
     EXPECT_TRUE(report.allInUiThread);
 }
 

@@ -1,6 +1,7 @@
 // What a packer run gives back, the same on every system: the first bytes of standard
-// output up to the limit, standard error and the exit code never counting. Each system's
-// fixture (packer_fixture.h in its folder) supplies the stand-in packer.
+// output up to the limit, and apart from them the first bytes of standard error up to the
+// same limit; the exit code never counts. Each system's fixture (packer_fixture.h in its
+// folder) supplies the stand-in packer.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 TEST_F(PackerProcessTest, CapturesTheReport)
 {
-    EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n"}));
+    EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n", ""}));
 }
 
 TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)
@@ -25,12 +26,12 @@ TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)
     for (const std::size_t size : {std::size_t{1}, kLimit - 1, kLimit, kLimit + 1,
                                    std::size_t{70000}, std::size_t{300000}}) {
         PrintBytes(text.substr(0, size));
-        EXPECT_EQ(Run(" -l a.exe"), (Result{true, text.substr(0, std::min(size, kLimit))}))
+        EXPECT_EQ(Run(" -l a.exe"), (Result{true, text.substr(0, std::min(size, kLimit)), ""}))
             << size;
     }
 }
 
-TEST_F(PackerProcessTest, OnlyStandardOutputCountsWhateverTheExitCode)
+TEST_F(PackerProcessTest, StandardErrorComesApartAndOnlyStandardOutputCountsAsOutput)
 {
     struct Case {
         const char* what;
@@ -40,12 +41,16 @@ TEST_F(PackerProcessTest, OnlyStandardOutputCountsWhateverTheExitCode)
         Result expected;
     };
     const std::vector<Case> cases = {
-        {"nothing written", "", nullptr, "0", {false, ""}},
-        {"only standard error", nullptr, "upx: a.exe: NotPackableException", "2", {false, ""}},
+        {"nothing written", "", nullptr, "0", {false, "", ""}},
+        {"only standard error", nullptr, "upx: a.exe: NotPackableException", "2",
+         {false, "", "upx: a.exe: NotPackableException\n"}},
         {"report and standard error", "report line\n", "upx: a.exe: warning", "0",
-         {true, "report line\n"}},
+         {true, "report line\n", "upx: a.exe: warning\n"}},
+        // No line end at the end of the output: the two streams still do not run together.
+        {"unfinished report and standard error", "Packed 1 file", "upx: b.exe: IOException",
+         "1", {true, "Packed 1 file", "upx: b.exe: IOException\n"}},
         {"error exit with a report", "upx: broken.exe: CantPackException\n\nPacked 0 files.\n",
-         nullptr, "1", {true, "upx: broken.exe: CantPackException\n\nPacked 0 files.\n"}},
+         nullptr, "1", {true, "upx: broken.exe: CantPackException\n\nPacked 0 files.\n", ""}},
     };
     for (const Case& c : cases) {
         ClearStandInVariables();
@@ -53,6 +58,28 @@ TEST_F(PackerProcessTest, OnlyStandardOutputCountsWhateverTheExitCode)
         if (c.stderrText != nullptr) SetVariable("FAKE_UPX_STDERR", c.stderrText);
         SetVariable("FAKE_UPX_EXIT", c.exitCode);
         EXPECT_EQ(Run(" a.exe"), c.expected) << c.what;
+    }
+}
+
+// Each stream keeps its own first bytes. The packer floods standard output first, then
+// writes more to standard error than its pipe holds, then writes to standard output again:
+// a reader that waited for the end of either stream before reading the other would leave
+// the packer blocked for ever.
+TEST_F(PackerProcessTest, EachStreamKeepsItsOwnFirstBytesAndNeitherBlocks)
+{
+    std::string text;
+    while (text.size() < kLongestVariable) {
+        text += "upx: a.exe: AlreadyPackedException: already packed by UPX\n";
+    }
+    for (const std::size_t size : {kLimit - 1, kLimit, kLongestVariable}) {
+        SCOPED_TRACE(size);
+        ClearStandInVariables();
+        SetVariable("FAKE_UPX_FLOOD", "1000000");
+        SetVariable("FAKE_UPX_STDERR", text.substr(0, size));  // the stand-in adds "\n"
+        SetVariable("FAKE_UPX_TRICKLE", "1");
+        const std::string errors = text.substr(0, size) + "\n";
+        EXPECT_EQ(Run(" a.exe"),
+                  (Result{true, std::string(kLimit, 'x'), errors.substr(0, kLimit)}));
     }
 }
 

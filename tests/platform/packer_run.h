@@ -17,10 +17,12 @@ constexpr std::size_t kOutputLimit = 4000;
 struct PackerResult {
     bool gotOutput = false;
     std::string output;
+    std::string errors;  // what came on standard error
     bool operator==(const PackerResult&) const = default;
     friend std::ostream& operator<<(std::ostream& os, const PackerResult& r)
     {
-        return os << (r.gotOutput ? "output " : "no output ") << ::testing::PrintToString(r.output);
+        return os << (r.gotOutput ? "output " : "no output ") << ::testing::PrintToString(r.output)
+                  << ", errors " << ::testing::PrintToString(r.errors);
     }
 };
 
@@ -33,7 +35,7 @@ inline PackerResult RunPacker(const std::string& commandLine)
         ADD_FAILURE() << "the packer did not start: " << commandLine;
         return result;
     }
-    result.gotOutput = process.WaitForEnd(result.output, kOutputLimit);
+    result.gotOutput = process.WaitForEnd(result.output, result.errors, kOutputLimit);
     return result;
 }
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
+#include <locale.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +42,47 @@ void CloseFd(int& fd)
     }
 }
 
-// Starts args[0] with its standard output on `outFd`; the pid, or -1. No PATH search and
-// no retry through /bin/sh for a file that is not a program.
+// Room the kernel wants for these arguments and this environment: each string with its
+// NUL and its pointer. It takes a quarter of the stack limit for them at most.
+std::size_t ArgumentSpace(const std::vector<std::string>& args)
+{
+    std::size_t bytes = 0;
+    for (const std::string& arg : args) bytes += arg.size() + 1 + sizeof(char*);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bytes += std::strlen(*entry) + 1 + sizeof(char*);
+    }
+    return bytes;
+}
+
+// The stack limit the child needs so that the kernel takes this much in arguments: false
+// when the current one serves. Never past the hard limit; beyond 6 MB the kernel refuses
+// whatever the limit, and the exec then fails with E2BIG.
+bool StackLimitFor(std::size_t argumentSpace, rlimit& limit)
+{
+    // The program's path and a script's interpreter line come on top.
+    constexpr rlim_t kSlack = 64 * 1024;
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const rlim_t wanted = 4 * (static_cast<rlim_t>(argumentSpace) + kSlack);
+    if (wanted <= limit.rlim_cur || limit.rlim_cur >= limit.rlim_max) return false;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    return true;
+}
+
+// Moves a descriptor above standard input, output and error (keeping close-on-exec), so
+// that setting up the child's standard output cannot overwrite its standard error or the
+// other way round. -1 when that fails.
+int AboveStandardStreams(int fd)
+{
+    if (fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+// Starts args[0] with its standard output on `outFd` and its standard error on `errFd`
+// (both above the standard streams); the pid, or -1 with the reason in `error`. No PATH
+// search and no retry through /bin/sh for a file that is not a program. `stack`, when
+// given, is the child's stack limit, raised so that the kernel takes a long argument list.
 //
 // The packer starts as from a terminal, whatever this process blocks, but with SIGPIPE
 // ignored: a packer whose reader has gone (the window closed during a run) then sees its
@@ -47,7 +90,8 @@ void CloseFd(int& fd)
 // a file. posix_spawn can only reset a signal to its default, so the child sets itself up
 // the way posix_spawn does it inside: vfork, which copies nothing of this process (a
 // fork of the whole program costs milliseconds and stalls the window meanwhile).
-pid_t Spawn(const std::vector<std::string>& args, int outFd)
+pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rlimit* stack,
+            int& error)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -58,7 +102,10 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
     // The child sends the errno of a failed start through this; a successful exec closes
     // it unwritten. (Not a variable shared through vfork: a sanitizer may make it a fork.)
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        error = errno;
+        return -1;
+    }
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
@@ -77,33 +124,81 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
         ignore.sa_handler = SIG_IGN;
         sigset_t none;
         sigemptyset(&none);
-        int error = 0;
-        if (sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
-            (outFd == STDOUT_FILENO ? fcntl(outFd, F_SETFD, 0) : dup2(outFd, STDOUT_FILENO)) < 0 ||
-            sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
-            error = errno;
+        // The stack limit is the child's own (rlimits are not shared through vfork); a
+        // plain system call. Should it fail, the exec says whether the list fits.
+        if (stack != nullptr) setrlimit(RLIMIT_STACK, stack);
+        int failure = 0;
+        if (sigaction(SIGPIPE, &ignore, nullptr) != 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+            dup2(errFd, STDERR_FILENO) < 0 || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+            failure = errno;
         } else {
             execve(argv[0], argv.data(), environ);
-            error = errno;
+            failure = errno;
         }
-        [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
+        [[maybe_unused]] const ssize_t sent = write(report[1], &failure, sizeof failure);
         _exit(127);
     }
+    const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     close(report[1]);
     if (pid < 0) {
         close(report[0]);
+        error = forkError;
         return -1;
     }
-    int error = 0;
+    int failure = 0;
     ssize_t n;
-    do n = read(report[0], &error, sizeof error);
+    do n = read(report[0], &failure, sizeof failure);
     while (n < 0 && errno == EINTR);
     close(report[0]);
     if (n == 0) return pid;
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    error = n == static_cast<ssize_t>(sizeof failure) ? failure : EIO;
     return -1;
+}
+
+// One of the child's output streams as it is read: the first bytes kept, all counted.
+struct Capture {
+    int& fd;
+    std::string& kept;
+    std::size_t limit;
+    std::size_t total = 0;
+
+    // Reads all the pipe holds now. False once the pipe is at its end (no writer left)
+    // or broken; the descriptor is closed then.
+    bool Drain(std::vector<char>& buffer)
+    {
+        for (;;) {
+            const ssize_t n = read(fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                const auto got = static_cast<std::size_t>(n);
+                total += got;
+                if (kept.size() < limit) {
+                    kept.append(buffer.data(), std::min(got, limit - kept.size()));
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            CloseFd(fd);
+            return false;
+        }
+    }
+};
+
+// The system's wording of an error number in the program's locale as setlocale left it:
+// the language of its messages, and the encoding every text of the window is held in.
+std::string SystemErrorText(int code)
+{
+    const locale_t locale = duplocale(LC_GLOBAL_LOCALE);
+    if (locale == locale_t{}) {
+        char buffer[256];
+        return strerror_r(code, buffer, sizeof buffer);  // the same, without a copy to make
+    }
+    std::string text = strerror_l(code, locale);
+    freelocale(locale);
+    return text;
 }
 
 }  // namespace
@@ -111,117 +206,126 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd)
 struct PackerProcess::State {
     pid_t pid = -1;
     int pidfd = -1;
-    int readFd = -1;
+    int outFd = -1;
+    int errFd = -1;
+    int startError = 0;
 };
 
 PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
 
 PackerProcess::~PackerProcess()
 {
-    int& readFd_ = state_->readFd;
-    int& pidfd_ = state_->pidfd;
-    pid_t& pid_ = state_->pid;
-    CloseFd(readFd_);
-    CloseFd(pidfd_);
+    CloseFd(state_->outFd);
+    CloseFd(state_->errFd);
+    CloseFd(state_->pidfd);
     // A child that is still running is left alone: it cannot be reaped without waiting
     // for it, so it stays a zombie after its end until this program exits.
-    if (pid_ >= 0) waitpid(pid_, nullptr, WNOHANG);
+    if (state_->pid >= 0) waitpid(state_->pid, nullptr, WNOHANG);
+}
+
+int PackerProcess::StartError() const { return state_->startError; }
+
+std::string PackerProcess::StartErrorText() const
+{
+    return state_->startError != 0 ? SystemErrorText(state_->startError) : std::string();
 }
 
 bool PackerProcess::Start(const std::string& commandLine)
 {
-    int& readFd_ = state_->readFd;
-    int& pidfd_ = state_->pidfd;
-    pid_t& pid_ = state_->pid;
-    if (pid_ >= 0 || readFd_ >= 0) return false;  // one run per object
+    State& s = *state_;
+    if (s.pid >= 0 || s.outFd >= 0) return false;  // one run per object
+    s.startError = 0;
+    // Says why, closes what is given, and fails.
+    auto fail = [&s](int error, std::initializer_list<int> fds) {
+        for (int fd : fds) {
+            if (fd >= 0) close(fd);
+        }
+        s.startError = error;
+        return false;
+    };
 
     const std::vector<rules::CommandArgument> split = rules::SplitCommandLine(commandLine);
-    if (split.empty() || split.front().text.empty()) return false;
+    // No program named: as a program that is not there.
+    if (split.empty() || split.front().text.empty()) return fail(ENOENT, {});
     // The program itself is never expanded.
     std::vector<std::string> args{split.front().text};
     const std::vector<std::string> rest =
         ExpandArguments(std::vector<rules::CommandArgument>(split.begin() + 1, split.end()));
     args.insert(args.end(), rest.begin(), rest.end());
 
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    const pid_t pid = Spawn(args, fds[1]);
-    // Only the child may hold the write end, so the pipe ends when the child's copies do.
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return false;
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return fail(errno, {});
+    if (pipe2(err, O_CLOEXEC) != 0) return fail(errno, {out[0], out[1]});
+    for (int* fd : {&out[0], &out[1], &err[0], &err[1]}) *fd = AboveStandardStreams(*fd);
+    if (out[0] < 0 || out[1] < 0 || err[0] < 0 || err[1] < 0) {
+        return fail(EMFILE, {out[0], out[1], err[0], err[1]});
     }
-    // Non-blocking, so that a grandchild still holding the write end after the child has
+    rlimit stack{};
+    const bool raiseStack = StackLimitFor(ArgumentSpace(args), stack);
+    int error = 0;
+    const pid_t pid = Spawn(args, out[1], err[1], raiseStack ? &stack : nullptr, error);
+    // Only the child may hold the write ends, so each pipe ends when the child's copy does.
+    close(out[1]);
+    close(err[1]);
+    if (pid < 0) return fail(error, {out[0], err[0]});
+    // Non-blocking, so that a grandchild still holding a write end after the child has
     // ended cannot keep the last read waiting.
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    pid_ = pid;
-    readFd_ = fds[0];
-    pidfd_ = OpenPidfd(pid);  // -1 on an old kernel: WaitForEnd then polls
+    for (int fd : {out[0], err[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    s.pid = pid;
+    s.outFd = out[0];
+    s.errFd = err[0];
+    s.pidfd = OpenPidfd(pid);  // -1 on an old kernel: WaitForEnd then polls
     return true;
 }
 
-bool PackerProcess::WaitForEnd(std::string& output, std::size_t limit)
+bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
 {
-    int& readFd_ = state_->readFd;
-    int& pidfd_ = state_->pidfd;
-    pid_t& pid_ = state_->pid;
+    State& s = *state_;
     output.clear();
-    if (pid_ < 0 || readFd_ < 0) return false;
+    errors.clear();
+    if (s.pid < 0 || s.outFd < 0) return false;
 
     std::vector<char> buffer(kReadChunk);
-    std::size_t total = 0;
-    // Reads all the pipe holds now, keeping the first `limit` bytes of the whole stream.
-    // False once the pipe is at its end (no writer left) or broken.
-    auto drain = [&]() {
-        for (;;) {
-            const ssize_t n = read(readFd_, buffer.data(), buffer.size());
-            if (n > 0) {
-                const auto got = static_cast<std::size_t>(n);
-                total += got;
-                if (output.size() < limit) {
-                    output.append(buffer.data(), std::min(got, limit - output.size()));
-                }
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        }
-    };
+    Capture out{s.outFd, output, limit};
+    Capture err{s.errFd, errors, limit};
     // True once the child is gone; with block false it only looks.
-    auto reap = [&](bool block) {
+    auto reap = [&s](bool block) {
         for (;;) {
-            const pid_t r = waitpid(pid_, nullptr, block ? 0 : WNOHANG);
+            const pid_t r = waitpid(s.pid, nullptr, block ? 0 : WNOHANG);
             if (r < 0 && errno == EINTR) continue;
             // ECHILD: reaped by the system already (SIGCHLD ignored).
-            if (r == pid_ || (r < 0 && errno == ECHILD)) {
-                pid_ = -1;
+            if (r == s.pid || (r < 0 && errno == ECHILD)) {
+                s.pid = -1;
                 return true;
             }
             return false;
         }
     };
 
-    bool pipeOpen = true;
+    // Both pipes are read as data comes, so a child that fills either never blocks.
     bool ended = false;
     while (!ended) {
-        pollfd fds[2] = {{pidfd_, POLLIN, 0}, {pipeOpen ? readFd_ : -1, POLLIN, 0}};
-        const int rc = poll(fds, 2, pidfd_ >= 0 ? -1 : kFallbackPollMs);
+        pollfd fds[3] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0}};
+        const int rc = poll(fds, 3, s.pidfd >= 0 ? -1 : kFallbackPollMs);
         if (rc < 0 && errno != EINTR) {
             poll(nullptr, 0, kFallbackPollMs);  // out of kernel memory: try again shortly
             continue;
         }
-        if (rc <= 0 && pidfd_ >= 0) continue;
-        if (pipeOpen && fds[1].revents != 0) pipeOpen = drain();
-        ended = pidfd_ >= 0 ? fds[0].revents != 0 : reap(false);
+        if (rc <= 0 && s.pidfd >= 0) continue;
+        if (out.fd >= 0 && fds[1].revents != 0) out.Drain(buffer);
+        if (err.fd >= 0 && fds[2].revents != 0) err.Drain(buffer);
+        ended = s.pidfd >= 0 ? fds[0].revents != 0 : reap(false);
     }
-    if (pid_ >= 0) reap(true);
+    if (s.pid >= 0) reap(true);
     // Whatever the child wrote last; what a grandchild may still write is not waited for.
-    if (pipeOpen) drain();
+    if (out.fd >= 0) out.Drain(buffer);
+    if (err.fd >= 0) err.Drain(buffer);
 
-    CloseFd(readFd_);
-    CloseFd(pidfd_);
-    return total > 0;
+    CloseFd(s.outFd);
+    CloseFd(s.errFd);
+    CloseFd(s.pidfd);
+    return out.total > 0;
 }
 
 }  // namespace platform

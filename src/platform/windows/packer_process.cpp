@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <vector>
 #include <windows.h>
+
+#include "platform/windows/system_error.h"
 
 namespace platform {
 
 namespace {
 
-// The pipe's size suggestion and the reads' size.
+// The pipes' size suggestion and the reads' size.
 constexpr DWORD kPipeSize = 4000;
 constexpr DWORD kReadChunk = 64 * 1024;
 
@@ -21,8 +24,8 @@ void Close(HANDLE& handle)
     }
 }
 
-// Reads the pipe in a thread of its own, so the packer never blocks on a full pipe while
-// the worker waits for the process. Keeps the first `limit` bytes of the stream.
+// Reads a pipe in a thread of its own, so the packer never blocks on a full pipe while the
+// worker waits for the process. Keeps the first `limit` bytes of the stream.
 struct PipeReader {
     PipeReader(HANDLE pipe, std::size_t limit) : pipe(pipe), limit(limit) {}
 
@@ -78,92 +81,151 @@ struct PipeReader {
     }
 };
 
+// The program's name as the system takes it from the front of the command line.
+std::string ProgramOf(const std::string& commandLine)
+{
+    std::size_t begin = commandLine.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    if (commandLine[begin] == '"') {
+        const std::size_t end = commandLine.find('"', ++begin);
+        return commandLine.substr(begin, end == std::string::npos ? end : end - begin);
+    }
+    const std::size_t end = commandLine.find_first_of(" \t", begin);
+    return commandLine.substr(begin, end == std::string::npos ? end : end - begin);
+}
+
 }  // namespace
 
 struct PackerProcess::State {
     HANDLE process = nullptr;
-    HANDLE readEnd = nullptr;
+    HANDLE outRead = nullptr;
+    HANDLE errRead = nullptr;
+    DWORD startError = 0;
+    std::string program;  // named in the reason of a failed start
 };
 
 PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
 
 PackerProcess::~PackerProcess()
 {
-    // A packer still running goes on by itself; its writes to the closed pipe then fail.
-    Close(state_->readEnd);
+    // A packer still running goes on by itself; its writes to the closed pipes then fail.
+    Close(state_->outRead);
+    Close(state_->errRead);
     Close(state_->process);
+}
+
+int PackerProcess::StartError() const { return static_cast<int>(state_->startError); }
+
+std::string PackerProcess::StartErrorText() const
+{
+    return state_->startError != 0 ? SystemErrorText(state_->startError, state_->program)
+                                   : std::string();
 }
 
 bool PackerProcess::Start(const std::string& commandLine)
 {
+    State& s = *state_;
     // One run per object.
-    if (state_->process != nullptr || state_->readEnd != nullptr) return false;
+    if (s.process != nullptr || s.outRead != nullptr) return false;
+    s.startError = 0;
+    s.program = ProgramOf(commandLine);
 
-    // The packer's window hidden, its standard output the pipe; standard input and error
-    // as this program was started with them.
+    // The packer's window hidden, its standard output and error the pipes; standard input
+    // as this program was started with it.
     STARTUPINFOA startup{};
     GetStartupInfoA(&startup);
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = SW_HIDE;
 
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, kPipeSize)) return false;
-    // Only the write end goes to the packer: a read end it held would keep the pipe from
-    // ever ending.
-    if (!SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0)) {
-        Close(readEnd);
-        Close(writeEnd);
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    // Says why, closes what is open, and fails.
+    auto fail = [&](DWORD error) {
+        for (HANDLE* handle : {&outRead, &outWrite, &errRead, &errWrite}) Close(*handle);
+        s.startError = error != 0 ? error : ERROR_GEN_FAILURE;
         return false;
+    };
+    // The system takes 32,767 characters with the terminating one; some of its versions
+    // report a longer line only as a bad parameter.
+    if (WideOf(commandLine).size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
+
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    // Only the write ends go to the packer: a read end it held would keep its pipe from
+    // ever ending.
+    if (!CreatePipe(&outRead, &outWrite, &inheritable, kPipeSize) ||
+        !SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0) ||
+        !CreatePipe(&errRead, &errWrite, &inheritable, kPipeSize) ||
+        !SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0)) {
+        return fail(GetLastError());
     }
-    startup.hStdOutput = writeEnd;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
 
     // The command line as composed: the system takes the program from its front, and the
     // packer's runtime splits the rest and expands its wildcards.
     std::string mutableLine = commandLine;
     PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &startup, &started);
-    // The packer holds its own copy; with ours closed the pipe ends when the packer's does.
-    Close(writeEnd);
-    if (!ok) {
-        Close(readEnd);
-        return false;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        return fail(GetLastError());
     }
+    // The packer holds its own copies; with ours closed each pipe ends when the packer's
+    // copy does.
+    Close(outWrite);
+    Close(errWrite);
     CloseHandle(started.hThread);
-    state_->process = started.hProcess;
-    state_->readEnd = readEnd;
+    s.process = started.hProcess;
+    s.outRead = outRead;
+    s.errRead = errRead;
     return true;
 }
 
-bool PackerProcess::WaitForEnd(std::string& output, std::size_t limit)
+bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
 {
+    State& s = *state_;
     output.clear();
-    if (state_->process == nullptr || state_->readEnd == nullptr) return false;
+    errors.clear();
+    if (s.process == nullptr || s.outRead == nullptr) return false;
 
-    PipeReader reader{state_->readEnd, limit};
-    HANDLE thread = CreateThread(nullptr, 0, PipeReader::ThreadProc, &reader, 0, nullptr);
-    if (thread == nullptr) {
-        // No thread to read with: the pipe is looked at while waiting instead.
-        while (WaitForSingleObject(state_->process, 10) == WAIT_TIMEOUT) reader.DrainHeld();
-        reader.DrainHeld();
-    } else {
-        WaitForSingleObject(state_->process, INFINITE);
-        // Everything the packer wrote is in the pipe or read by now. A read still waiting
-        // then waits for a grandchild at most: it is woken and the reader takes only what
-        // the pipe holds. The wake-up is repeated in case the reader was between reads.
-        reader.packerEnded = true;
-        while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
-            CancelSynchronousIo(thread);
-            WaitForSingleObject(thread, 1);
-        }
-        CloseHandle(thread);
+    // Both pipes are read as data comes, each in a thread of its own, so a packer that
+    // fills either never blocks.
+    PipeReader readers[2] = {{s.outRead, limit}, {s.errRead, limit}};
+    HANDLE threads[2];
+    bool polling = false;
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = CreateThread(nullptr, 0, PipeReader::ThreadProc, &readers[i], 0, nullptr);
+        polling |= threads[i] == nullptr;
     }
-    Close(state_->readEnd);
-    Close(state_->process);
-    output = std::move(reader.kept);
-    return reader.total > 0;
+    if (polling) {
+        // A pipe without a thread to read it is looked at while waiting instead.
+        while (WaitForSingleObject(s.process, 10) == WAIT_TIMEOUT) {
+            for (int i = 0; i < 2; ++i) {
+                if (threads[i] == nullptr) readers[i].DrainHeld();
+            }
+        }
+    } else {
+        WaitForSingleObject(s.process, INFINITE);
+    }
+    // Everything the packer wrote is in the pipes or read by now. A read still waiting
+    // then waits for a grandchild at most: it is woken and the reader takes only what its
+    // pipe holds. The wake-up is repeated in case the reader was between reads.
+    for (int i = 0; i < 2; ++i) {
+        readers[i].packerEnded = true;
+        if (threads[i] == nullptr) {
+            readers[i].DrainHeld();
+            continue;
+        }
+        while (WaitForSingleObject(threads[i], 0) == WAIT_TIMEOUT) {
+            CancelSynchronousIo(threads[i]);
+            WaitForSingleObject(threads[i], 1);
+        }
+        CloseHandle(threads[i]);
+    }
+    Close(s.outRead);
+    Close(s.errRead);
+    Close(s.process);
+    output = std::move(readers[0].kept);
+    errors = std::move(readers[1].kept);
+    return readers[0].total > 0;
 }
 
 }  // namespace platform

@@ -14,6 +14,10 @@
 // The stand-in packer copied to ".../フォルダ a b/upx", and a separate working folder.
 class PackerProcessTest : public testing_support::PackerTestBase {
 protected:
+    // The longest text the stand-in can be given to write (the kernel takes 128 KiB for
+    // one variable): more than a pipe holds.
+    static constexpr std::size_t kLongestVariable = 100000;
+
     PackerProcessTest()
     {
         ClearStandInVariables();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,23 @@ std::size_t OpenDescriptorCount()
     return count;
 }
 
+// The bytes of a UTF-8 text in another encoding.
+std::string FromUtf8(const std::string& text, const char* encoding)
+{
+    iconv_t convert = iconv_open(encoding, "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string in = text;
+    std::string out(text.size() * 2, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t fromLeft = in.size();
+    std::size_t toLeft = out.size();
+    iconv(convert, &from, &fromLeft, &to, &toLeft);
+    iconv_close(convert);
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
 // Alive and not a zombie: a process that has ended shows state Z until it is reaped.
 bool ProcessRuns(pid_t pid)
 {
@@ -54,38 +75,123 @@ bool ProcessRuns(pid_t pid)
 TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
 {
     setenv("FAKE_UPX_FLOOD", "100000000", 1);
-    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x')}));
+    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x'), ""}));
 }
 
-TEST_F(PackerProcessTest, UnstartablePackersFailAndLeaveNothingOpen)
+// Each refusal says why, in the system's words (this test program keeps the C locale).
+TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOpen)
 {
     const std::string folder = scratch_.Folder("bad");
     const std::string notExecutable = scratch_.File("bad/plain", "#!/bin/sh\necho hi\n", 0644);
     const std::string noInterpreterLine = scratch_.File("bad/script", "echo hi\n", 0755);
+    const std::string garbage =
+        scratch_.File("bad/garbage", std::string("\x7f" "ELF\x02\x01\0\0junk", 13), 0755);
     const std::string record = scratch_.Path() + "/record.txt";
     setenv("FAKE_UPX_RECORD", record.c_str(), 1);
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"empty command line", ""},
-        {"blanks only", "  \t "},
-        {"empty quoted program", "\"\" -V"},
-        {"missing program", "\"" + folder + "/upx\" -V"},
-        {"not executable", "\"" + notExecutable + "\" -V"},
-        {"text file without #! line", "\"" + noInterpreterLine + "\" -V"},
-        {"a folder", "\"" + folder + "\" -V"},
+    // Past what the kernel takes for arguments whatever the stack limit (6 MB).
+    std::string tooLong = CommandLine();
+    while (tooLong.size() < 7'000'000) tooLong += " " + std::string(240, 'n') + ".exe";
+    const struct {
+        const char* what;
+        std::string line;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"empty command line", "", ENOENT, "No such file or directory"},
+        {"blanks only", "  \t ", ENOENT, "No such file or directory"},
+        {"empty quoted program", "\"\" -V", ENOENT, "No such file or directory"},
+        {"missing program", "\"" + folder + "/upx\" -V", ENOENT, "No such file or directory"},
+        {"not executable", "\"" + notExecutable + "\" -V", EACCES, "Permission denied"},
+        {"text file without #! line", "\"" + noInterpreterLine + "\" -V", ENOEXEC,
+         "Exec format error"},
+        {"garbage", "\"" + garbage + "\" -V", ENOEXEC, "Exec format error"},
+        {"a folder", "\"" + folder + "\" -V", EACCES, "Permission denied"},
         // Unquoted, the path ends at its first blank.
-        {"path with blanks, unquoted", packer_ + " -V"},
+        {"path with blanks, unquoted", packer_ + " -V", ENOENT, "No such file or directory"},
         // No search along PATH for a bare name.
-        {"bare name", "sh -c true"},
+        {"bare name", "sh -c true", ENOENT, "No such file or directory"},
+        {"argument list too long", tooLong, E2BIG, "Argument list too long"},
     };
     const std::size_t descriptorsBefore = OpenDescriptorCount();
-    for (const auto& [what, line] : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         PackerProcess process;
-        EXPECT_FALSE(process.Start(line)) << what;
-        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << what;
-        std::string output;
-        EXPECT_FALSE(process.WaitForEnd(output, kLimit)) << what;
+        EXPECT_FALSE(process.Start(c.line));
+        EXPECT_EQ(process.StartError(), c.error);
+        EXPECT_EQ(process.StartErrorText(), c.reason);
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+        std::string output, errors;
+        EXPECT_FALSE(process.WaitForEnd(output, errors, kLimit));
     }
     EXPECT_FALSE(std::filesystem::exists(record));
+
+    PackerProcess started;
+    ASSERT_TRUE(started.Start(CommandLine(" -V")));
+    EXPECT_EQ(started.StartError(), 0);
+    EXPECT_EQ(started.StartErrorText(), "");
+}
+
+// The reason comes in the program's locale: its language, and its encoding, which is the
+// encoding of every text the window holds. A Japanese locale in EUC-JP, made for the test.
+TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
+{
+    const std::string locales = scratch_.Folder("locales");
+    const std::string make =
+        "localedef -i ja_JP -f EUC-JP '" + locales + "/ja_JP.eucJP' 2>/dev/null";
+    if (!std::filesystem::exists("/usr/share/locale/ja/LC_MESSAGES/libc.mo") ||
+        std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "no Japanese locale or messages here (Debian: locales, libc-l10n)";
+    }
+    setenv("LOCPATH", locales.c_str(), 1);
+    unsetenv("LANGUAGE");
+    const std::string saved = setlocale(LC_ALL, nullptr);
+    ASSERT_NE(setlocale(LC_ALL, "ja_JP.eucJP"), nullptr);
+
+    PackerProcess process;
+    EXPECT_FALSE(process.Start("\"" + scratch_.Path() + "/none/upx\" -V"));
+    const std::string reason = process.StartErrorText();
+    setlocale(LC_ALL, saved.c_str());
+    unsetenv("LOCPATH");
+
+    // "No such file or directory" in Japanese, as the C library's catalogue has it.
+    EXPECT_EQ(reason, FromUtf8("そのようなファイルやディレクトリはありません", "EUC-JP"));
+}
+
+// With an empty field, Test and List hand over "*.*": in a folder of 10,000 files with long
+// names that is 2.4 MB of arguments, more than the kernel takes with a stack limit of
+// 8 MB. The packer still starts, with every name.
+TEST_F(PackerProcessTest, TenThousandLongNamesAreAllHandedOver)
+{
+    rlimit stack{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < 16 * 1024 * 1024) {
+        GTEST_SKIP() << "the hard stack limit leaves no room for that many arguments";
+    }
+    const std::string folder = scratch_.Folder("many");
+    std::vector<std::string> names;
+    for (int i = 0; i < 10000; ++i) {
+        std::string name = std::to_string(100000 + i) + "_";
+        name += std::string(238 - name.size() - 4, 'a') + ".exe";
+        const int fd = open((folder + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        close(fd);
+        names.push_back(name);
+    }
+    const std::string record = scratch_.Path() + "/record.txt";
+    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    InFolder inMany(folder);
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(CommandLine(" -t *.*"))) << process.StartErrorText();
+    std::string output, errors;
+    EXPECT_TRUE(process.WaitForEnd(output, errors, kLimit));
+    std::vector<std::string> lines = ReadLines(record);
+    ASSERT_EQ(lines.size(), 2 + names.size());
+    EXPECT_EQ(lines[1], "-t");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), names);
+    // This process keeps its own limit.
+    rlimit after{};
+    getrlimit(RLIMIT_STACK, &after);
+    EXPECT_EQ(after.rlim_cur, stack.rlim_cur);
 }
 
 TEST_F(PackerProcessTest, ArgumentsArriveAsPlainArgumentsInOurDirectory)
@@ -110,14 +216,15 @@ TEST_F(PackerProcessTest, ArgumentsArriveAsPlainArgumentsInOurDirectory)
     EXPECT_FALSE(std::filesystem::exists(scratch_.Path() + "/hacked"));
 }
 
-TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsTheOutput)
+// The lingering helper holds both pipes, standard output and standard error.
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
 {
     const std::string pidFile = scratch_.Path() + "/linger.pid";
     setenv("FAKE_UPX_LINGER", "5", 1);
     setenv("FAKE_UPX_LINGER_PIDFILE", pidFile.c_str(), 1);
     PrintBytes("done\n");
 
-    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\n"}));
+    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\n", ""}));
 
     const pid_t grandchild = std::atoi(ReadFile(pidFile).c_str());
     ASSERT_GT(grandchild, 0);

@@ -18,6 +18,10 @@
 // separate working folder.
 class PackerProcessTest : public testing_support::PackerTestBase {
 protected:
+    // The longest text the stand-in can be given to write (a variable holds 32,767
+    // characters): more than the pipe's 4000 bytes.
+    static constexpr std::size_t kLongestVariable = 30000;
+
     PackerProcessTest()
     {
         ClearStandInVariables();

@@ -48,32 +48,62 @@ std::vector<std::string> AwaitLines(const std::string& path, std::size_t lines)
 TEST_F(PackerProcessTest, FloodOfTwentyMegabytesEndsAndKeepsTheLimit)
 {
     SetVariable("FAKE_UPX_FLOOD", "20000000");
-    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x')}));
+    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x'), ""}));
 }
 
-TEST_F(PackerProcessTest, UnstartablePackersFailAndLeaveNothingOpen)
+// Each refusal says why, in the system's words; a line past the 32,767 characters the
+// system takes says so too.
+TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOpen)
 {
     const std::string bad = scratch_.Folder("bad");
     const std::string notAProgram = scratch_.File("bad\\upx.exe", "echo hi\r\n");
     const std::string record = scratch_.Path() + "\\record.txt";
     SetVariable("FAKE_UPX_RECORD", record);
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"empty command line", ""},
-        {"blanks only", "  \t "},
-        {"empty quoted program", "\"\" -V"},
-        {"missing program", "\"" + scratch_.Path() + "\\upx\" -V"},
-        {"not a program", "\"" + bad + "\\upx\" -V"},
-        {"a folder", "\"" + bad + "\" -V"},
+    // The longest line the system takes: 32,767 characters with the terminating one (the
+    // folder's name has characters of two bytes).
+    std::string longest = CommandLine(" ");
+    const int characters = MultiByteToWideChar(CP_ACP, 0, longest.data(),
+                                               static_cast<int>(longest.size()), nullptr, 0);
+    longest += std::string(32766 - characters, 'n');
+    const struct {
+        const char* what;
+        std::string line;
+        DWORD error;  // 0: any
+    } cases[] = {
+        {"empty command line", "", 0},
+        {"blanks only", "  \t ", 0},
+        {"empty quoted program", "\"\" -V", 0},
+        {"missing program", "\"" + scratch_.Path() + "\\upx\" -V", ERROR_FILE_NOT_FOUND},
+        {"not a program", "\"" + bad + "\\upx\" -V", ERROR_BAD_EXE_FORMAT},
+        {"a folder", "\"" + bad + "\" -V", 0},
+        {"command line too long", longest + "n", ERROR_FILENAME_EXCED_RANGE},
     };
     const DWORD handlesBefore = HandleCount();
-    for (const auto& [what, line] : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         PackerProcess process;
-        EXPECT_FALSE(process.Start(line)) << what;
-        EXPECT_EQ(HandleCount(), handlesBefore) << what;
-        std::string output;
-        EXPECT_FALSE(process.WaitForEnd(output, kLimit)) << what;
+        EXPECT_FALSE(process.Start(c.line));
+        EXPECT_NE(process.StartError(), 0);
+        if (c.error != 0) EXPECT_EQ(process.StartError(), static_cast<int>(c.error));
+        // The system's own words, with the program in place of "%1".
+        const std::string reason = process.StartErrorText();
+        EXPECT_NE(reason, "");
+        EXPECT_EQ(reason.find("%1"), std::string::npos) << reason;
+        EXPECT_NE(reason.rfind("Error ", 0), 0u) << reason;
+        EXPECT_NE(reason.back(), '\n') << reason;
+        EXPECT_EQ(HandleCount(), handlesBefore);
+        std::string output, errors;
+        EXPECT_FALSE(process.WaitForEnd(output, errors, kLimit));
     }
     EXPECT_FALSE(AnsiFileExists(record));
+
+    PackerProcess started;
+    ASSERT_TRUE(started.Start(longest)) << started.StartErrorText();
+    EXPECT_EQ(started.StartError(), 0);
+    EXPECT_EQ(started.StartErrorText(), "");
+    std::string output, errors;
+    started.WaitForEnd(output, errors, kLimit);
+    EXPECT_EQ(AwaitLines(record, 2).size(), 2u) << "the longest line did not reach the packer";
 }
 
 TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirectory)
@@ -106,14 +136,15 @@ TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirector
     EXPECT_FALSE(AnsiFileExists(workFolder_ + "\\hacked"));
 }
 
-TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsTheOutput)
+// The lingering helper holds both pipes, standard output and standard error.
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
 {
     const std::string pidFile = scratch_.Path() + "\\linger.pid";
     SetVariable("FAKE_UPX_LINGER", "5");
     SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
     PrintBytes("done\r\n");
 
-    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\r\n"}));
+    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\r\n", ""}));
 
     const DWORD grandchild = std::stoul("0" + ReadAnsiFile(pidFile));
     ASSERT_GT(grandchild, 0u);
