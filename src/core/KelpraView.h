@@ -64,7 +64,8 @@ public:
     // A modal box owned by the window with one OK button; an error icon or none.
     virtual void MessageBox(const std::string& text, const std::string& caption, bool error) = 0;
     // Shows the open dialog (several existing files); the chosen full paths, in the
-    // order the dialog reports them, or false when cancelled.
+    // order the dialog reports them, or false when cancelled or when they need more than
+    // TOpenDialog::NamesLimit characters of its name buffer, as the system's dialog does.
     virtual bool ExecuteOpenDialog(const TOpenDialogSetup& setup, std::vector<std::string>& files) = 0;
     // Whether Shift is down now, as the close request is handled.
     virtual bool ShiftHeld() = 0;

@@ -62,10 +62,9 @@ void TMemoLines::Changed()
 bool TOpenDialog::Execute(core::TKelpraView& view)
 {
     std::vector<std::string> chosen;
+    // The dialog itself refuses a choice its name buffer cannot hold, as the system's
+    // does: counted once, before anything moved.
     if (!view.ExecuteOpenDialog(Setup, chosen) || chosen.empty()) return false;
-    std::size_t needed = 1;
-    for (const auto& name : chosen) needed += name.size() + 1;
-    if (needed > NamesLimit) return false;  // the names do not fit: as a cancel
     Files = std::move(chosen);
     Setup.FileName = Files.front();
     // The packer inherits this folder: relative names and "*.*" resolve there.

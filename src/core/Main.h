@@ -48,7 +48,7 @@ public:
     // Shows the dialog; true when a choice was confirmed. Moves the current directory to
     // the folder of the chosen files.
     bool Execute(core::TKelpraView& view);
-    // The most the chosen names may take together, as the dialog's name buffer.
+    // The dialog's name buffer: what a choice may take (rules::OpenDialogNamesLength).
     static constexpr std::size_t NamesLimit = 65519;
 };
 

@@ -4,7 +4,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "core/Main.h"
+#include "platform/path_syntax.h"
 #include "qt/text.h"
+#include "rules/file_names.h"
 
 TDesktopHooks DesktopHooks;
 
@@ -26,7 +29,12 @@ bool OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup, std::vector<
     box.setOption(QFileDialog::DontUseNativeDialog);
     if (!setup.FileName.empty()) box.selectFile(ToQt(setup.FileName));
     if (box.exec() != QDialog::Accepted) return false;
-    for (const auto& f : box.selectedFiles()) files.push_back(FromQt(f));
+    std::vector<std::string> chosen;
+    for (const auto& f : box.selectedFiles()) chosen.push_back(FromQt(f));
+    // What the system's dialog refuses, as it counts its name buffer.
+    if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > TOpenDialog::NamesLimit)
+        return false;
+    files = std::move(chosen);
     return true;
 }
 

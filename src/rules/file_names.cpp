@@ -37,4 +37,16 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
     return text;
 }
 
+std::size_t OpenDialogNamesLength(const std::vector<std::string>& paths, const PathSyntax& syntax)
+{
+    if (paths.empty()) return 0;
+    if (paths.size() == 1) return paths.front().size() + 2;
+    const std::string folder = ExtractFilePath(paths.front(), syntax);
+    // The folder is written without its last separator, but for a root (C:\ or /).
+    const bool root = folder.size() <= 1 || folder[folder.size() - 2] == ':';
+    std::size_t length = (root ? folder.size() : folder.size() - 1) + 1;
+    for (const std::string& path : paths) length += path.size() - folder.size() + 1;
+    return length + 1;
+}
+
 }  // namespace rules

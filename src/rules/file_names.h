@@ -1,8 +1,11 @@
 #pragma once
 // Joining chosen or dropped file names into the file-name field's text.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "rules/file_path.h"
 
 namespace rules {
 
@@ -14,5 +17,10 @@ namespace rules {
 // Other names, and the field's earlier text, are taken as they are.
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names);
+
+// The characters the system's open dialog needs in its name buffer for this choice of
+// full paths (all in one folder): one path and two terminators; or the folder once,
+// then each name, each with a terminator, and one more at the end.
+std::size_t OpenDialogNamesLength(const std::vector<std::string>& paths, const PathSyntax& syntax);
 
 }  // namespace rules

@@ -67,7 +67,7 @@ TEST_F(FileEntryTest, BrowseJoinsChosenNamesAndMovesTheCurrentFolder)
               " " + (root / "c.exe").string());
 }
 
-TEST_F(FileEntryTest, CancelOrAChoiceTooLongChangesNothing)
+TEST_F(FileEntryTest, CancelChangesNothing)
 {
     Show();
     const fs::path before = fs::current_path();
@@ -75,14 +75,20 @@ TEST_F(FileEntryTest, CancelOrAChoiceTooLongChangesNothing)
     view.dialogChoice.reset();
     kelpra->ButtonBrowseClick();
     EXPECT_EQ(view.fileName, "keep");
-    // 65519 characters hold the names with a terminator each and one more at the end.
-    view.dialogChoice = std::make_unique<Lines>(Lines{(root / std::string(200, 'x')).string()});
-    while (view.dialogChoice->size() * (view.dialogChoice->front().size() + 1) < 65519)
-        view.dialogChoice->push_back(view.dialogChoice->front());
-    kelpra->ButtonBrowseClick();
-    EXPECT_EQ(view.fileName, "keep");
     EXPECT_EQ(fs::current_path(), before);
+    kelpra->ButtonBrowseClick();
     EXPECT_EQ(view.dialogFileNames.back(), "");  // no choice was taken
+}
+
+// The dialog's buffer holds the folder once: a choice it took is taken whole, however
+// long its full paths are together.
+TEST_F(FileEntryTest, AChoiceTheDialogTookIsNotCountedAgain)
+{
+    Show();
+    view.dialogChoice = std::make_unique<Lines>(1500, (root / std::string(60, 'n')).string());
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName.size(), 1500 * (root / std::string(60, 'n')).string().size() + 1499);
+    EXPECT_EQ(fs::current_path(), root);
 }
 
 TEST_F(FileEntryTest, HandlersWorkDuringARun)

@@ -84,4 +84,30 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
     }
 }
 
+TEST(OpenDialogNamesLength, TheFolderOnceThenTheNames)
+{
+    const rules::PathSyntax windows = rules::WindowsPathSyntax(rules::NoLeadByte);
+    const struct {
+        const char* what;
+        rules::PathSyntax syntax;
+        std::vector<std::string> paths;
+        std::size_t length;
+    } cases[] = {
+        {"none", rules::kPosixPathSyntax, {}, 0},
+        {"one path and two terminators", windows, {"C:\\d\\a.exe"}, 10 + 2},
+        {"folder, names, terminators", windows, {"C:\\dir\\a.exe", "C:\\dir\\bb.exe"},
+         6 + 1 + 5 + 1 + 6 + 1 + 1},
+        {"a root folder keeps its separator", windows, {"C:\\a.exe", "C:\\b.exe"}, 3 + 1 + 5 + 1 + 5 + 1 + 1},
+        {"Linux", rules::kPosixPathSyntax, {"/d/a", "/d/b"}, 2 + 1 + 1 + 1 + 1 + 1 + 1},
+        {"Linux root", rules::kPosixPathSyntax, {"/a", "/b"}, 1 + 1 + 1 + 1 + 1 + 1 + 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rules::OpenDialogNamesLength(c.paths, c.syntax), c.length) << c.what;
+
+    // 1,500 names of 15 characters in a folder of 50: the full paths would add up to
+    // 99,000, the dialog's buffer holds them in 25,552.
+    const std::string folder = "C:\\" + std::string(46, 'f') + "\\";
+    std::vector<std::string> many(1500, folder + std::string(11, 'n') + ".exe");
+    EXPECT_EQ(rules::OpenDialogNamesLength(many, windows), 49 + 1 + 1500 * 16 + 1);
+}
+
 }  // namespace
