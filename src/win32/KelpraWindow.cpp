@@ -412,11 +412,13 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         if (i) text += L"\r\n";
         text += Wide(lines[i]);
     }
+    SendMessageW(Memo1, WM_SETREDRAW, FALSE, 0);
     if (kept == 0) {
         SetWindowTextW(Memo1, text.c_str());
+        SendMessageW(Memo1, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(Memo1, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
         return;
     }
-    SendMessageW(Memo1, WM_SETREDRAW, FALSE, 0);
     DWORD start = 0, end = 0;
     SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const LRESULT top = SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
