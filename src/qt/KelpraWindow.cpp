@@ -327,8 +327,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
 {
-    StatusBar1->Panels = panels;
-    StatusBar1->repaint();  // paint now, not at the next idle moment
+    StatusBar1->SetPanels(panels);
 }
 
 int TKelpraWindow::StatusBarWidth() { return StatusBar1->width(); }
