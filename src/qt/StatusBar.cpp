@@ -165,12 +165,24 @@ void AnnounceStatusLine(TStatusBar* bar, const QString& before, const QString& a
 
 }  // namespace
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent), Panels(2), grip_(new QSizeGrip(this))
+TStatusBar::TStatusBar(QWidget* parent, int designHeight)
+    : QWidget(parent), Panels(2), FDesignHeight(designHeight), grip_(new QSizeGrip(this))
 {
     static const bool accessible = (QAccessible::installFactory(StatusBarAccessible), true);
     (void)accessible;
     setFocusPolicy(Qt::NoFocus);
     grip_->resize(grip_->sizeHint());
+    FitHeight();
+}
+
+// A panel's text takes the bar's height less the gap above the panels and the panel's
+// edge at the top and the bottom.
+void TStatusBar::FitHeight() { setFixedHeight(std::max(FDesignHeight, fontMetrics().height() + 4)); }
+
+void TStatusBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) FitHeight();
+    QWidget::changeEvent(event);
 }
 
 void TStatusBar::SetPanels(const std::vector<core::TStatusPanel>& panels)

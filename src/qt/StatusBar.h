@@ -12,7 +12,9 @@ class QSizeGrip;
 
 class TStatusBar : public QWidget {
 public:
-    explicit TStatusBar(QWidget* parent);
+    // designHeight: kept while the font fits in it; a larger font makes the bar as high
+    // as it needs.
+    TStatusBar(QWidget* parent, int designHeight);
     std::vector<core::TStatusPanel> Panels;  // as painted
     // Paints the panels now and announces a changed status line.
     void SetPanels(const std::vector<core::TStatusPanel>& panels);
@@ -23,7 +25,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitHeight();
+    int FDesignHeight;
     QSizeGrip* grip_;
 };
