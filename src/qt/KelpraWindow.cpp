@@ -79,13 +79,14 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
         }
         control->setObjectName(QLatin1String(d.Name));
         if (*d.AccessibleName) control->setAccessibleName(ToQt(d.AccessibleName));
-        if (d.Font != core::TFontKind::Window) control->setFont(ControlFont(d.Font));
+        if (d.Font == core::TFontKind::Fixed) control->setFont(ControlFont(d.Font));
         control->setFocusPolicy(d.TabStop ? Qt::StrongFocus : Qt::NoFocus);
         if (d.TabStop) {
             if (previousTabStop) setTabOrder(previousTabStop, control);
             previousTabStop = control;
         }
     }
+    UseSystemFonts();
     for (const core::TControlDescription& d : core::kControls)
         if (*d.FocusControl) Control<QLabel>(d.Name)->setBuddy(Control<QWidget>(d.FocusControl));
     for (int i = 0; i < rules::kSliderCaptionCount; ++i)
@@ -198,11 +199,8 @@ QWidget* TKelpraWindow::MakeControl(const core::TControlDescription& d)
         memo->setMinimumSize(0, 0);
         return memo;
     }
-    case core::TControlKind::StatusBar: {
-        auto* bar = new TStatusBar(parent);
-        bar->setFixedHeight(bounds.height());
-        return bar;
-    }
+    case core::TControlKind::StatusBar:
+        return new TStatusBar(parent, bounds.height());
     }
     return nullptr;
 }
@@ -212,7 +210,6 @@ void TKelpraWindow::MakeMenus()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QLatin1String(core::kForm.MenuBar));
     MainMenu1->setAccessibleName(ToQt(core::kForm.MenuBarAccessibleName));
-    MainMenu1->setFont(QApplication::font());
     QMenu* menu = nullptr;
     for (std::size_t i = 0; i < core::kMenuCount; ++i) {
         const core::TMenuDescription& d = core::kMenus[i];
@@ -281,6 +278,21 @@ bool TKelpraWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The menu bar and the controls in the system's font take it again when it changes.
+void TKelpraWindow::UseSystemFonts()
+{
+    MainMenu1->setFont(QApplication::font());
+    for (std::size_t i = 0; i < core::kControlCount; ++i)
+        if (core::kControls[i].Font == core::TFontKind::System)
+            FControls[i]->setFont(ControlFont(core::TFontKind::System));
+}
+
+bool TKelpraWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationFontChange) UseSystemFonts();
+    return QMainWindow::event(event);
+}
+
 void TKelpraWindow::KeepLoadedBounds()
 {
     // Once mapped, a window manager's frame shows in the margins. Put the frame where the
@@ -328,8 +340,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
 {
-    StatusBar1->Panels = panels;
-    StatusBar1->repaint();  // paint now, not at the next idle moment
+    StatusBar1->SetPanels(panels);
 }
 
 int TKelpraWindow::StatusBarWidth() { return StatusBar1->width(); }

@@ -90,10 +90,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* MakeControl(const core::TControlDescription& control);
     void MakeMenus();
+    void UseSystemFonts();
     // The control or menu entry of that name, as built.
     template <class T>
     T* Control(std::string_view name) const

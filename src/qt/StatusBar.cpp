@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QSizeGrip>
 #include <qdrawutil.h>
 
@@ -10,17 +11,133 @@
 
 namespace {
 
-// The status line is painted, not held by a child label: assistive technology reads it
-// as the status bar's value.
-class TStatusBarAccessible : public QAccessibleWidget {
+// The status line is painted, not held by a child label. Assistive technology reads it
+// as the bar's text and value, and as the text of one child of the bar: Orca reads a
+// status bar by its children and speaks a notification as it shows; Qt 6.4 has no live
+// region to offer instead.
+
+bool Blank(const QString& line) { return line.trimmed().isEmpty(); }
+
+// The status line as read-only text, for the bar and its child alike.
+class TStatusLineText : public QAccessibleTextInterface {
 public:
-    explicit TStatusBarAccessible(TStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    explicit TStatusLineText(TStatusBar* bar) : FBar(bar) {}
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Line().mid(start, end - start); }
+    int characterCount() const override { return Line().size(); }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // In screen coordinates, as drawn (left-aligned, centred vertically).
+    QRect characterRect(int offset) const override
+    {
+        const QString line = Line();
+        if (!FBar || offset < 0 || offset >= line.size()) return {};
+        const QRect area = FBar->TextRect(0);
+        const QFontMetrics metrics = FBar->fontMetrics();
+        const QRect r(area.left() + metrics.horizontalAdvance(line.left(offset)),
+                      area.top() + (area.height() - metrics.height()) / 2,
+                      metrics.horizontalAdvance(line.mid(offset, 1)), metrics.height());
+        return QRect(FBar->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        for (int i = 0; i < characterCount(); ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
+
+protected:
+    QString Line() const { return FBar ? FBar->StatusLine() : QString(); }
+    QPointer<TStatusBar> FBar;
+};
+
+// The bar's child that holds the status line: a notification, shown while the line
+// says something.
+class TStatusLineAccessible : public QAccessibleInterface, public TStatusLineText {
+public:
+    explicit TStatusLineAccessible(TStatusBar* bar) : TStatusLineText(bar) {}
+
+    bool isValid() const override { return FBar; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FBar ? FBar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FBar); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        const auto& panels = static_cast<TStatusBar*>(widget())->Panels;
-        if (t == QAccessible::Value) return panels.empty() ? QString() : ToQt(panels[0].Text);
+        return t == QAccessible::Name ? Line() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!FBar) return {};
+        const QRect r = FBar->TextRect(0);
+        return QRect(FBar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !FBar || !FBar->isVisible() || Blank(Line());
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+};
+
+class TStatusBarAccessible : public QAccessibleWidget, public TStatusLineText {
+public:
+    explicit TStatusBarAccessible(TStatusBar* bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar),
+          TStatusLineText(bar),
+          FLineId(QAccessible::registerAccessibleInterface(new TStatusLineAccessible(bar)))
+    {
+    }
+    ~TStatusBarAccessible() override { QAccessible::deleteAccessibleInterface(FLineId); }
+
+    QAccessibleInterface* Line() const { return QAccessible::accessibleInterface(FLineId); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return TStatusLineText::Line();
         return QAccessibleWidget::text(t);
     }
+    // The line comes after the bar's widgets (the size grip).
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == QAccessibleWidget::childCount() ? Line() : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == Line() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+private:
+    QAccessible::Id FLineId;
 };
 
 QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
@@ -29,30 +146,76 @@ QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
     return bar ? new TStatusBarAccessible(bar) : nullptr;
 }
 
+// Tells assistive technology that the line changed: the bar's text is replaced, and its
+// child is renamed and shown again (hidden once the line is blank).
+void AnnounceStatusLine(TStatusBar* bar, const QString& before, const QString& after)
+{
+    QAccessibleTextUpdateEvent replaced(bar, 0, before, after);
+    QAccessible::updateAccessibility(&replaced);
+    auto* accessible = dynamic_cast<TStatusBarAccessible*>(QAccessible::queryAccessibleInterface(bar));
+    QAccessibleInterface* line = accessible ? accessible->Line() : nullptr;
+    if (!line) return;
+    QAccessibleEvent renamed(line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    if (!Blank(after) || !Blank(before)) {
+        QAccessibleEvent shown(line, Blank(after) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
 }  // namespace
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent), Panels(2), grip_(new QSizeGrip(this))
+TStatusBar::TStatusBar(QWidget* parent, int designHeight)
+    : QWidget(parent), Panels(2), FDesignHeight(designHeight), grip_(new QSizeGrip(this))
 {
     static const bool accessible = (QAccessible::installFactory(StatusBarAccessible), true);
     (void)accessible;
     setFocusPolicy(Qt::NoFocus);
     grip_->resize(grip_->sizeHint());
+    FitHeight();
+}
+
+// A panel's text takes the bar's height less the gap above the panels and the panel's
+// edge at the top and the bottom.
+void TStatusBar::FitHeight() { setFixedHeight(std::max(FDesignHeight, fontMetrics().height() + 4)); }
+
+void TStatusBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) FitHeight();
+    QWidget::changeEvent(event);
+}
+
+void TStatusBar::SetPanels(const std::vector<core::TStatusPanel>& panels)
+{
+    const QString before = StatusLine();
+    Panels = panels;
+    repaint();  // paint now, not at the next idle moment
+    const QString after = StatusLine();
+    if (after != before) AnnounceStatusLine(this, before, after);
+}
+
+QString TStatusBar::StatusLine() const { return Panels.empty() ? QString() : ToQt(Panels[0].Text); }
+
+QRect TStatusBar::TextRect(std::size_t i) const
+{
+    int x = 0;
+    for (std::size_t j = 0; j < Panels.size(); ++j) {
+        const int w = j + 1 == Panels.size() ? width() - x : Panels[j].Width;
+        if (j == i) return w > 0 ? QRect(x + 2, 2, w - 6, height() - 2) : QRect();
+        x += std::max(0, w);
+    }
+    return {};
 }
 
 void TStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    int x = 0;
-    for (size_t i = 0; i < Panels.size(); ++i) {
-        const bool last = i + 1 == Panels.size();
-        const int w = last ? width() - x : Panels[i].Width;
-        if (w > 0) {
-            QRect r(x, 2, w - 2, height() - 2);
-            qDrawShadePanel(&painter, r, palette(), true, 1);
-            QString text = fontMetrics().elidedText(ToQt(Panels[i].Text), Qt::ElideRight, r.width() - 4);
-            painter.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        }
-        x += std::max(0, w);
+    for (std::size_t i = 0; i < Panels.size(); ++i) {
+        const QRect text = TextRect(i);
+        if (text.isNull()) continue;
+        qDrawShadePanel(&painter, text.adjusted(-2, 0, 2, 0), palette(), true, 1);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(ToQt(Panels[i].Text), Qt::ElideRight, text.width()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar: panels side by side, drawn by the bar itself; the last one reaches the
-// right edge and holds the size grip.
+// right edge and holds the size grip. Panel 0 is the status line, which assistive
+// technology reads as text and is told of as it changes.
 
 #include <QWidget>
 #include <vector>
@@ -11,13 +12,23 @@ class QSizeGrip;
 
 class TStatusBar : public QWidget {
 public:
-    explicit TStatusBar(QWidget* parent);
-    std::vector<core::TStatusPanel> Panels;
+    // designHeight: kept while the font fits in it; a larger font makes the bar as high
+    // as it needs.
+    TStatusBar(QWidget* parent, int designHeight);
+    std::vector<core::TStatusPanel> Panels;  // as painted
+    // Paints the panels now and announces a changed status line.
+    void SetPanels(const std::vector<core::TStatusPanel>& panels);
+    QString StatusLine() const;
+    // Where panel i's text is drawn, in the bar.
+    QRect TextRect(std::size_t i) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitHeight();
+    int FDesignHeight;
     QSizeGrip* grip_;
 };

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "qt/KelpraWindow.h"
+#include "qt/translations.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     char* noArguments[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
     int count = 1;
     QApplication application(count, noArguments);
+    InstallQtTranslations(application);
     QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
     // Ties the window to the installed menu entry, whose icon Wayland shells show.

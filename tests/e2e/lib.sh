@@ -101,6 +101,20 @@ e2e_init()
     start_xserver
 }
 
+# with_accessibility_bus ARG...: runs the calling test again, with the same arguments, on
+# a session bus of its own, where the accessibility bus (AT-SPI) starts on demand as on a
+# desktop; the program's side of it is on with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+# $ATSPI is the helper that reads the program as a screen reader does (atspi.py).
+with_accessibility_bus()
+{
+    ATSPI=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py
+    [[ -n "${KELPRA_E2E_OWN_BUS:-}" ]] && return 0
+    command -v dbus-run-session >/dev/null || fail "dbus-run-session is missing (scripts/install-deps.sh --tests)"
+    [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is missing (scripts/install-deps.sh --tests)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing (scripts/install-deps.sh --tests)"
+    KELPRA_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
 # relocate_program FOLDER NAME: moves the program and the packer to $E2E_DIR/FOLDER and
 # renames the program to NAME (before it is started).
 relocate_program()

@@ -1,16 +1,58 @@
 // The window as assistive technology and test tools see it: every control found by its
 // name in the code, reachable from the window through Qt's accessibility interfaces with
-// a name that says what it is, the slider's level as a value and the status line's text.
+// a name that says what it is, the slider's level as a value and the status line's text,
+// and the events that tell of its changes.
+
+// The recorder below is a bridge plugin linked into the tests.
+#define QT_STATICPLUGIN
 
 #include "harness.h"
 
 #include <QAccessible>
+#include <QAccessibleBridgePlugin>
 #include <QAccessibleValueInterface>
+#include <QtPlugin>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "core/UPXThrd.h"
+
+// What a platform's bridge is handed, as the AT-SPI bridge is: every event, whether an
+// assistive technology is active or not (the offscreen platform never is).
+struct RecordedEvent {
+    QAccessible::Event type;
+    QAccessibleInterface* source;
+    QString removed, inserted;  // a text update's
+};
+static std::vector<RecordedEvent> recordedEvents;
+
+class TEventRecorder : public QAccessibleBridge {
+public:
+    void setRootObject(QAccessibleInterface*) override {}
+    void notifyAccessibilityUpdate(QAccessibleEvent* event) override
+    {
+        RecordedEvent e{event->type(), event->accessibleInterface(), {}, {}};
+        if (event->type() == QAccessible::TextUpdated) {
+            auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            e.removed = update->textRemoved();
+            e.inserted = update->textInserted();
+        }
+        recordedEvents.push_back(e);
+    }
+};
+
+class TEventRecorderPlugin : public QAccessibleBridgePlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface" FILE
+                      "accessibility_events.json")
+public:
+    // Held here too: Qt keeps the bridge to the end and never deletes it.
+    QAccessibleBridge* create(const QString&) override { return recorder = new TEventRecorder; }
+    static inline TEventRecorder* recorder = nullptr;
+};
+Q_IMPORT_PLUGIN(TEventRecorderPlugin)
 
 namespace {
 
@@ -119,4 +161,91 @@ TEST_F(AccessibilityTest, StatusLineIsTheStatusBarsValue)
     EXPECT_EQ(Value(w.StatusBar1), " ");
 }
 
+TEST_F(AccessibilityTest, StatusLineIsReadAsTextAndEachChangeIsAnnounced)
+{
+    auto& w = Show();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.StatusBar1);
+    ASSERT_NE(bar->textInterface(), nullptr);
+    // The line is also the bar's last child, a notification holding it as name and text:
+    // what a screen reader reads a status bar by.
+    QAccessibleInterface* line = bar->child(bar->childCount() - 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(line), bar->childCount() - 1);
+    ASSERT_NE(line->textInterface(), nullptr);
+    auto text = [](QAccessibleInterface* iface) {
+        QAccessibleTextInterface* t = iface->textInterface();
+        return t->text(0, t->characterCount());
+    };
+    EXPECT_EQ(text(bar), "");
+    EXPECT_TRUE(line->state().invisible);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString line;
+        // The bar's text update, and how the line's child is shown then.
+        QString removed;
+        std::optional<QAccessible::Event> shown;
+    };
+    const QString ask = " " + QString::fromUtf8(kAskFileName);
+    const QString running = " " + QString::fromUtf8(kStatusRunning);
+    const Step steps[] = {
+        // A refused command clears the line first, then says why.
+        {"refused", [this] { Kelpra().Compress1Click(); }, ask, " ", QAccessible::ObjectShow},
+        {"running", [this] { ::setenv("FAKE_UPX_SLEEP", "0.3", 1); Kelpra().Version1Click(); },
+         running, " ", QAccessible::ObjectShow},
+        {"finished", [] {}, " ",
+         running, QAccessible::ObjectHide},
+        {"refused again", [this] { Kelpra().Compress1Click(); }, ask, " ", QAccessible::ObjectShow},
+        // Laying the panels out again says nothing new.
+        {"resized", [&w] { w.resize(w.width() + 40, w.height()); QApplication::processEvents(); },
+         ask, "", std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        recordedEvents.clear();
+        step.act();
+        // Until the line is there and, unless it is the run's, the run has ended.
+        ASSERT_TRUE(WaitUntil([&] {
+            return text(bar) == step.line && (step.line == running || Kelpra().FRunCount == 0);
+        }));
+        EXPECT_EQ(text(bar), step.line);
+        EXPECT_EQ(bar->text(QAccessible::Value), step.line);
+        EXPECT_EQ(text(line), step.line);
+        EXPECT_EQ(line->text(QAccessible::Name), step.line);
+        EXPECT_EQ(line->state().invisible, step.line.trimmed().isEmpty());
+        std::vector<RecordedEvent> barEvents, lineEvents;
+        for (const RecordedEvent& e : recordedEvents) {
+            if (e.source == bar) barEvents.push_back(e);
+            if (e.source == line) lineEvents.push_back(e);
+        }
+        if (step.removed.isEmpty() && !step.shown) {
+            EXPECT_TRUE(barEvents.empty());
+            EXPECT_TRUE(lineEvents.empty());
+            continue;
+        }
+        // The last update replaces the line before it with the line now.
+        ASSERT_FALSE(barEvents.empty());
+        EXPECT_EQ(barEvents.back().type, QAccessible::TextUpdated);
+        EXPECT_EQ(barEvents.back().removed, step.removed);
+        EXPECT_EQ(barEvents.back().inserted, step.line);
+        ASSERT_GE(lineEvents.size(), 2u);
+        EXPECT_EQ(lineEvents[lineEvents.size() - 2].type, QAccessible::NameChanged);
+        EXPECT_EQ(lineEvents.back().type, *step.shown);
+    }
+
+    // The text's place on screen: where the status line is drawn.
+    QAccessibleTextInterface* t = bar->textInterface();
+    const QRect second = t->characterRect(1);
+    EXPECT_TRUE(QRect(w.StatusBar1->mapToGlobal(QPoint(0, 0)), w.StatusBar1->size()).contains(second));
+    EXPECT_EQ(second.left(), w.StatusBar1->mapToGlobal(QPoint(2, 0)).x() +
+                                 w.StatusBar1->fontMetrics().horizontalAdvance(" "));
+    EXPECT_EQ(t->offsetAtPoint(second.center()), 1);
+    EXPECT_EQ(t->characterRect(t->characterCount()), QRect());
+}
+
 }  // namespace
+
+#include "accessibility_test.moc"

@@ -3,9 +3,15 @@
 #include "harness.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+
+#include "qt/translations.h"
 
 namespace {
 
@@ -100,6 +106,28 @@ TEST_F(OpenDialogTest, OpensOnThePreviousChoiceAndCancelKeepsEverything)
     EXPECT_EQ(preset, QStringList{QString::fromStdString((folder / "c.dll").string())});
     EXPECT_EQ(window->EditFileName1->text(), "typed");
     EXPECT_EQ(fs::current_path(), root);
+}
+
+// Qt's own words in the dialog follow the desktop's language as the program loads them:
+// Japanese when the tests run with LANG=ja_JP.UTF-8 (the test qt_japanese), English
+// otherwise.
+TEST_F(OpenDialogTest, SpeaksTheDesktopsLanguage)
+{
+    const std::unique_ptr<QTranslator> translator(InstallQtTranslations(*qApp));
+    Show();
+    QStringList words;
+    WhenDialogShows([&](QFileDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        words << dialog.findChild<QLabel*>("lookInLabel")->text()
+              << buttons->button(QDialogButtonBox::Open)->text()
+              << buttons->button(QDialogButtonBox::Cancel)->text();
+        dialog.reject();
+    });
+    Kelpra().ButtonBrowseClick();
+    if (QLocale::system().language() == QLocale::Japanese)
+        EXPECT_EQ(words, (QStringList{"アドレス:", "開く(&O)", "キャンセル"}));
+    else
+        EXPECT_EQ(words, (QStringList{"Look in:", "&Open", "Cancel"}));
 }
 
 }  // namespace

@@ -215,3 +215,60 @@ TEST_F(StartTest, AnErrorWhileShowingIsReportedAndTheWindowOpensAllTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// The status bar keeps its designed 19 pixels while its font fits in them and grows to
+// a larger font's height (as a large system font without scaling makes it), whether the
+// font is large from the start or changes while the window is open, on the application
+// or on the bar. The client area keeps its size: the output pane gives way.
+TEST_F(StartTest, StatusBarGrowsToALargeFont)
+{
+    const QFont system = QApplication::font();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{system};
+    // The font change, then the layout it asks for.
+    auto Settle = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    auto sized = [&](int pixels) {
+        QFont font = system;
+        font.setPixelSize(pixels);
+        return font;
+    };
+    // Its text fits between the panel's edges, and the bar is no higher than that needs
+    // unless it is at its designed height.
+    auto expectFits = [this](const char* when) {
+        SCOPED_TRACE(when);
+        TStatusBar& bar = *window->StatusBar1;
+        const int text = bar.fontMetrics().height();
+        EXPECT_GE(bar.TextRect(0).height() - 2, text);
+        if (bar.height() != 19) EXPECT_EQ(bar.height() - 4, text);
+        EXPECT_EQ(window->Memo1->height() + bar.height(), window->centralWidget()->height() - 105);
+        EXPECT_EQ(bar.geometry().bottom(), window->centralWidget()->height() - 1);
+    };
+
+    QApplication::setFont(sized(32));
+    auto& w = Show();
+    EXPECT_GT(w.StatusBar1->height(), 19);
+    expectFits("large from the start");
+
+    QApplication::setFont(system);
+    Settle();
+    EXPECT_EQ(w.StatusBar1->height(), 19);
+    expectFits("the system's again");
+
+    for (int pixels : {12, 16, 24, 40, 9}) {
+        const QString trace = QString("%1 pixels on the bar").arg(pixels);
+        w.StatusBar1->setFont(sized(pixels));
+        Settle();
+        expectFits(trace.toUtf8().constData());
+    }
+    w.StatusBar1->setFont(sized(12));
+    EXPECT_EQ(w.StatusBar1->height(), 19);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""The program as a screen reader sees it: through AT-SPI, on the session bus.
+
+Usage:
+  atspi.py status PID    the status bar's text, then its notification's name and whether
+                         it shows ("showing" or "hidden"), one a line
+  atspi.py buttons PID   the names of the push buttons in the program's windows but the
+                         main one
+  atspi.py press PID NAME  does the action of the menu item of that name, as an
+                         assistive technology can
+  atspi.py watch FILE    appends the status bar's announcements to FILE as they come,
+                         "insert TEXT" for a text insertion and "shown NAME" or "hidden"
+                         for its notification, after a first line "ready"; until killed
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def application(pid):
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass  # an application going away
+        time.sleep(0.1)
+    sys.exit("no application of process %d on the accessibility bus" % pid)
+
+
+def descendants(obj, depth=0):
+    yield obj
+    if depth < 20:
+        for child in obj:
+            if child is not None:
+                yield from descendants(child, depth + 1)
+
+
+def status(pid):
+    bar = next(o for o in descendants(application(pid)) if o.getRole() == pyatspi.ROLE_STATUS_BAR)
+    note = next(c for c in bar if c.getRole() == pyatspi.ROLE_NOTIFICATION)
+    print(bar.queryText().getText(0, -1))
+    print(note.name)
+    print("showing" if note.getState().contains(pyatspi.STATE_SHOWING) else "hidden")
+
+
+def buttons(pid):
+    for window in application(pid):
+        if window is None or window.name == "Kelpra":
+            continue
+        for o in descendants(window):
+            if o.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                print(o.name)
+
+
+def press(pid, name):
+    item = next(o for o in descendants(application(pid))
+                if o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == name)
+    item.queryAction().doAction(0)
+
+
+def watch(path):
+    out = open(path, "a", encoding="utf-8")
+
+    def write(line):
+        out.write(line + "\n")
+        out.flush()
+
+    def on_event(event):
+        role = event.source.getRole()
+        if event.type.startswith("object:text-changed:insert") and role == pyatspi.ROLE_STATUS_BAR:
+            write("insert " + event.any_data)
+        elif event.type.startswith("object:state-changed:showing") and role == pyatspi.ROLE_NOTIFICATION:
+            write("shown " + event.source.name if event.detail1 else "hidden")
+
+    # Registered before the program starts, which then knows of them from the first. Name
+    # changes too, as a screen reader listens to them: they keep the names read fresh.
+    pyatspi.Registry.registerEventListener(on_event, "object:text-changed:insert",
+                                           "object:state-changed:showing",
+                                           "object:property-change:accessible-name")
+    write("ready")
+    pyatspi.Registry.start()
+
+
+if __name__ == "__main__":
+    command, argument = sys.argv[1], sys.argv[2]
+    if command == "status":
+        status(int(argument))
+    elif command == "buttons":
+        buttons(int(argument))
+    elif command == "press":
+        press(int(argument), sys.argv[3])
+    elif command == "watch":
+        watch(argument)
+    else:
+        sys.exit(__doc__)
