@@ -27,6 +27,8 @@ if [[ $linux == true ]]; then
   # The install tests: the menu entry's and the AppStream data's validators, GLib's
   # launcher (gio) that starts the menu entry, ImageMagick for the README's screenshot.
   [[ $tests == true ]] && packages+=(desktop-file-utils appstream libglib2.0-bin imagemagick)
+  # The screen reader's view (AT-SPI on a D-Bus session of the test's own).
+  [[ $tests == true ]] && packages+=(at-spi2-core python3-pyatspi dbus)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.
