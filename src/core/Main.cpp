@@ -191,14 +191,26 @@ void TKelpraMain::ButtonBrowseClick()
 {
     if (!OpenDialog1.Execute(FView)) return;
     if (OpenDialog1.Files.empty()) return;
-    FView.SetFileNameText(
-        rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, OpenDialog1.Files));
+    AddFileNames(OpenDialog1.Files);
 }
 
 void TKelpraMain::WMDropFiles(const std::vector<std::string>& Items)
 {
     if (Items.empty()) return;
-    FView.SetFileNameText(rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, Items));
+    AddFileNames(Items);
+}
+
+void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
+{
+    // A name the packer would get as another name (or as two) is left out, and said so.
+    const rules::FieldFileNames names = rules::SortFileNamesForField(Names);
+    if (!names.taken.empty())
+        FView.SetFileNameText(
+            rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, names.taken));
+    if (names.leftOut > 0) {
+        ShowStatus(0, kNameNotGivable);
+        FView.MessageBeep();
+    }
 }
 
 // --- settings ----------------------------------------------------------------------------

@@ -37,4 +37,16 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
     return text;
 }
 
+FieldFileNames SortFileNamesForField(const std::vector<std::string>& names)
+{
+    FieldFileNames result;
+    for (const auto& name : names) {
+        if (name.empty() || name.find_first_of("\r\n") != std::string::npos)
+            ++result.leftOut;
+        else
+            result.taken.push_back(name);
+    }
+    return result;
+}
+
 }  // namespace rules

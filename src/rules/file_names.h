@@ -1,6 +1,7 @@
 #pragma once
 // Joining chosen or dropped file names into the file-name field's text.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,15 @@ namespace rules {
 // Other names, and the field's earlier text, are taken as they are.
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names);
+
+// Chosen or dropped names sorted into those the field can carry to the packer and those
+// it cannot, keeping their order. The field holds one line, so a name holding a line
+// break (CR or LF) cannot be given; nor can an empty name, which is how a front-end marks
+// a name it could not take exactly (no file has an empty name).
+struct FieldFileNames {
+    std::vector<std::string> taken;
+    std::size_t leftOut = 0;
+};
+FieldFileNames SortFileNamesForField(const std::vector<std::string>& names);
 
 }  // namespace rules

@@ -85,6 +85,41 @@ TEST_F(FileEntryTest, CancelOrAChoiceTooLongChangesNothing)
     EXPECT_EQ(view.dialogFileNames.back(), "");  // no choice was taken
 }
 
+// A name the field cannot carry is left out with a word on the status line and a beep;
+// the others of the same drop or choice go in, and the packer gets exactly those.
+TEST_F(FileEntryTest, ANameHoldingALineBreakIsLeftOutAndSaidSo)
+{
+    const fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "d");
+    for (const char* decoy : {"report", "final.exe", "other.exe"}) WriteFile(root / "d" / decoy, "");
+    fs::current_path(root / "d");
+    const std::string broken = "report\nfinal.exe";
+    const std::string other = "other.exe";
+    Show();
+    view.fileName = "old.exe";
+    kelpra->WMDropFiles({broken, other});
+    EXPECT_EQ(view.fileName, other);
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(view.beeps, 1);
+    RunAndWait(&TKelpraMain::Compress1Click);
+    EXPECT_EQ(ReadFile(record), (root / "d").string() + "\n" + other + "\n");
+
+    // Nothing left to take: the field stays as it was.
+    view.fileName = "keep";
+    view.fileNameSets = 0;
+    view.dialogChoice = std::make_unique<Lines>(Lines{broken});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "keep");
+    EXPECT_EQ(view.fileNameSets, 0);
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(view.beeps, 2);
+
+    // A drop that needs no leaving out leaves the status line alone.
+    kelpra->WMDropFiles({other});
+    EXPECT_EQ(view.beeps, 2);
+}
+
 TEST_F(FileEntryTest, HandlersWorkDuringARun)
 {
     ::setenv("FAKE_UPX_SLEEP", "0.5", 1);

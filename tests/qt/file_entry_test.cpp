@@ -46,6 +46,17 @@ TEST_F(FileEntryTest, DropOnTheFieldOrThePaneIsTheWindowsDrop)
     }
 }
 
+TEST_F(FileEntryTest, ADroppedNameHoldingALineBreakIsLeftOut)
+{
+    Show();
+    window->EditFileName1->setText("old.exe");
+    Drop({QUrl::fromLocalFile("/tmp/report\nfinal.exe"), QUrl::fromLocalFile("/tmp/other.exe"),
+          QUrl::fromLocalFile("/tmp/a\r\nb.exe")});
+    EXPECT_EQ(Field(), "/tmp/other.exe");
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(beeps, 1);
+}
+
 TEST_F(FileEntryTest, DropAppendsInAppendMode)
 {
     Show();
