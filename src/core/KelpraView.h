@@ -60,7 +60,8 @@ public:
     // A modal box owned by the window with one OK button; an error icon or none.
     virtual void MessageBox(const std::string& text, const std::string& caption, bool error) = 0;
     // Shows the open dialog (several existing files); the chosen full paths, in the
-    // order the dialog reports them, or false when cancelled.
+    // order the dialog reports them, or false when cancelled. A name the front-end cannot
+    // give as the system holds it comes as the empty text.
     virtual bool ExecuteOpenDialog(const TOpenDialogSetup& setup, std::vector<std::string>& files) = 0;
     // Whether Shift is down now, as the close request is handled.
     virtual bool ShiftHeld() = 0;

@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include <algorithm>
+
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
 #include "platform/current_directory.h"
@@ -58,7 +60,11 @@ bool TOpenDialog::Execute(core::TKelpraView& view)
     for (const auto& name : chosen) needed += name.size() + 1;
     if (needed > NamesLimit) return false;  // the names do not fit: as a cancel
     Files = std::move(chosen);
-    Setup.FileName = Files.front();
+    // A name the front-end could not take (empty) names no folder.
+    const auto first = std::find_if(Files.begin(), Files.end(),
+                                    [](const std::string& name) { return !name.empty(); });
+    if (first == Files.end()) return true;
+    Setup.FileName = *first;
     // The packer inherits this folder: relative names and "*.*" resolve there.
     platform::ChangeCurrentDirectory(
         rules::ExtractFilePath(Setup.FileName, platform::NativePathSyntax()));

@@ -82,7 +82,8 @@ public:
     // then the settings are saved.
     void FormDestroy();
     void FormCloseQuery(bool& CanClose);
-    // The full paths of the items dropped on the window, in their order.
+    // The full paths of the items dropped on the window, in their order; the empty text
+    // for one the front-end could not take as the system holds it.
     void WMDropFiles(const std::vector<std::string>& Items);
 
     void ShowStatus(int Index, const std::string& Text);

@@ -412,7 +412,7 @@ void TKelpraWindow::dropEvent(QDropEvent* event)
 {
     std::vector<std::string> items;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) items.push_back(FromQt(url.toLocalFile()));
+        if (url.isLocalFile()) items.push_back(LocalFileFromQt(url));
     FKelpra->HandleEvent([&] { FKelpra->WMDropFiles(items); });
     event->acceptProposedAction();
 }
