@@ -11,6 +11,18 @@ std::string LevelOption(int position)
     return " -" + std::to_string(position);
 }
 
+// Inside the quotes a '"' is written twice, as SplitCommandLine reads it back. Only a
+// Linux folder can hold one; a Windows path never does and is written as it is.
+std::string QuotedProgram(const std::string& path)
+{
+    std::string text = "\"";
+    for (const char c : path) {
+        if (c == '"') text += '"';
+        text += c;
+    }
+    return text + '"';
+}
+
 }  // namespace
 
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
@@ -34,7 +46,7 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
             options += " *.*";
     }
     result.echoLine = "upx" + options;
-    result.commandLine = "\"" + programDir + "upx\"" + options;
+    result.commandLine = QuotedProgram(programDir + "upx") + options;
     return result;
 }
 

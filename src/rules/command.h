@@ -8,7 +8,7 @@ namespace rules {
 
 struct PackerCommand {
     bool refused = false;     // Compress with an empty file-name field
-    std::string commandLine;  // "<dir>upx" in double quotes, then the options text
+    std::string commandLine;  // "<dir>upx" in double quotes ('"' doubled), then the options text
     std::string echoLine;     // "upx", then the options text
 };
 
