@@ -3,6 +3,7 @@
 // toolkit) implements it over its own controls; the core (Main.h) never sees a control.
 // Texts are bytes in the program's code page: a front-end converts them at this edge.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class TKelpraView {
 public:
     virtual ~TKelpraView() = default;
 
-    // The file-name field EditFileName1.
-    virtual std::string FileNameText() = 0;
+    // The file-name field EditFileName1; none when it holds text the core's bytes cannot
+    // carry exactly (a character outside the ANSI code page on Windows).
+    virtual std::optional<std::string> FileNameText() = 0;
     virtual void SetFileNameText(const std::string& text) = 0;
     // The level slider TrackBar1, 1..10.
     virtual int TrackBarPosition() = 0;

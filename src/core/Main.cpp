@@ -127,7 +127,14 @@ std::string TKelpraMain::ProgramDirectory() const
 void TKelpraMain::DoCommand(const std::string& Option)
 {
     ShowStatus(0, "");
-    auto command = rules::ComposeCommand(Option, FView.FileNameText(), FView.TrackBarPosition(),
+    const std::optional<std::string> fieldText = FView.FileNameText();
+    if (!fieldText && rules::CommandTakesFiles(Option)) {
+        // Never another name in its place: the command is refused.
+        ShowStatus(0, kNameNotGivable);
+        FView.MessageBeep();
+        return;
+    }
+    auto command = rules::ComposeCommand(Option, fieldText.value_or(""), FView.TrackBarPosition(),
                                          ProgramDirectory());
     if (command.refused) {
         ShowStatus(0, kAskFileName);
@@ -209,10 +216,15 @@ void TKelpraMain::WMDropFiles(const std::vector<std::string>& Items)
 void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
 {
     // A name the packer would get as another name (or as two) is left out, and said so.
-    const rules::FieldFileNames names = rules::SortFileNamesForField(Names);
-    if (!names.taken.empty())
-        FView.SetFileNameText(
-            rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, names.taken));
+    rules::FieldFileNames names = rules::SortFileNamesForField(Names);
+    if (!names.taken.empty()) {
+        const std::optional<std::string> fieldText = FView.FileNameText();
+        if (fieldText || !FEditFileNameAdd)
+            FView.SetFileNameText(
+                rules::JoinFileNames(fieldText.value_or(""), FEditFileNameAdd, names.taken));
+        else  // the field's own text cannot be carried: appending would change it
+            names.leftOut += names.taken.size();
+    }
     if (names.leftOut > 0) {
         ShowStatus(0, kNameNotGivable);
         FView.MessageBeep();

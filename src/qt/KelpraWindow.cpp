@@ -299,7 +299,8 @@ void TKelpraWindow::KeepLoadedBounds()
 
 // --- TKelpraView -------------------------------------------------------------------------
 
-std::string TKelpraWindow::FileNameText() { return FromQt(EditFileName1->text()); }
+// Every text comes back as bytes here (a stand-in character as its byte).
+std::optional<std::string> TKelpraWindow::FileNameText() { return FromQt(EditFileName1->text()); }
 
 void TKelpraWindow::SetFileNameText(const std::string& text) { EditFileName1->setText(ToQt(text)); }
 

@@ -25,6 +25,11 @@ std::string QuotedProgram(const std::string& path)
 
 }  // namespace
 
+bool CommandTakesFiles(const std::string& option)
+{
+    return option != "-h" && option != "-V" && option != "-L";
+}
+
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir)
 {
@@ -39,7 +44,7 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
         }
         options += LevelOption(position);
     }
-    if (option != "-h" && option != "-V" && option != "-L") {
+    if (CommandTakesFiles(option)) {
         if (!fieldText.empty())
             options += " " + fieldText;
         else if (option == "-l" || option == "-t")

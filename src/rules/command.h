@@ -12,6 +12,9 @@ struct PackerCommand {
     std::string echoLine;     // "upx", then the options text
 };
 
+// Whether the command passes the field's text (all but licence, help and version).
+bool CommandTakesFiles(const std::string& option);
+
 // option: "" for Compress, else "-d", "-t", "-l", "-L", "-h" or "-V" (compared exactly).
 // fieldText: the file-name field as the user left it. position: the level slider, 1..10.
 // programDir: the program's folder, ending with "/".

@@ -78,14 +78,14 @@ TEST_F(FileEntryTest, DroppedNamesThatAreNoTextReachThePackerAsTheirBytes)
     Drop(urls);
     const std::string joined = (dir / chosen[0]).string() + " " + (dir / chosen[1]).string() + " \"" +
                                (dir / chosen[2]).string() + "\" " + (dir / chosen[3]).string();
-    EXPECT_EQ(window->FileNameText(), joined);
+    EXPECT_EQ(window->FileNameText().value_or("<none>"), joined);
     EXPECT_EQ(StatusLine(), "");  // nothing left out
 
     window->EditFileName1->selectAll();
     window->EditFileName1->copy();
     window->EditFileName1->clear();
     window->EditFileName1->paste();
-    EXPECT_EQ(window->FileNameText(), joined);
+    EXPECT_EQ(window->FileNameText().value_or("<none>"), joined);
 
     fs::current_path(dir);
     RunAndWait(&TKelpraMain::Compress1Click);
