@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& name : names) {
         const std::string shown = rules::TextFromBytes(name);
         Check(rules::BytesFromText(shown) == name, "a name came back from the field changed");
-        Check(rules::TextFromBytes(rules::BytesFromText(shown)) == shown, "the field's text changed");
+        Check(rules::TextFromBytes(rules::BytesFromText(shown)) == shown,
+              "the field's text changed");
     }
     return 0;
 }

@@ -8,7 +8,10 @@ QString ToQt(const std::string& bytes)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string FromQt(const QString& text) { return rules::BytesFromText(text.toUtf8().toStdString()); }
+std::string FromQt(const QString& text)
+{
+    return rules::BytesFromText(text.toUtf8().toStdString());
+}
 
 std::string LocalFileFromQt(const QUrl& url)
 {

@@ -28,7 +28,8 @@ std::optional<std::string> Ansi(const std::wstring& text)
     // character but a lone surrogate, which it refuses.
     const bool utf8 = GetACP() == CP_UTF8;
     const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    const int n = WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::nullopt;
     std::string bytes(static_cast<size_t>(n), '\0');
     BOOL usedDefault = FALSE;

@@ -92,7 +92,8 @@ TEST_F(FileEntryTest, ANameHoldingALineBreakIsLeftOutAndSaidSo)
     const fs::path record = root / "record.txt";
     ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
     fs::create_directories(root / "d");
-    for (const char* decoy : {"report", "final.exe", "other.exe"}) WriteFile(root / "d" / decoy, "");
+    for (const char* decoy : {"report", "final.exe", "other.exe"})
+        WriteFile(root / "d" / decoy, "");
     fs::current_path(root / "d");
     const std::string broken = "report\nfinal.exe";
     const std::string other = "other.exe";

@@ -5,7 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 drag=$(cd "$(dirname "$0")/../win32" && pwd)/xdnd_drag.py
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+    fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
 
 relocate_program 'say "hi" \ app' kelpra
 chosen=($'caf\xe9.exe' $'\xff\xfe.exe' $'\xb0\xb5 \xbd\xcc.exe')
@@ -14,8 +15,8 @@ broken=$'report\nfinal.exe'
 
 start_kelpra
 read -r x y w h <<<"$(geometry "$WINDOW")"
-/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "${chosen[@]/#/$WORK_DIR/}" "$WORK_DIR/$broken" ||
-    fail "the drop did not go through"
+/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "${chosen[@]/#/$WORK_DIR/}" \
+    "$WORK_DIR/$broken" || fail "the drop did not go through"
 run_command c
 wait_record "$(lines "$WORK_DIR" "${chosen[@]/#/$WORK_DIR/}")"
 

@@ -73,11 +73,13 @@ TEST_F(FileEntryTest, DroppedNamesThatAreNoTextReachThePackerAsTheirBytes)
         WriteFile(dir / decoy, "");
     QList<QUrl> urls;
     for (const auto& name : chosen)
-        urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString((dir / name).string()).toPercentEncoding("/"));
+        urls << QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString((dir / name).string()).toPercentEncoding("/"));
     Show();
     Drop(urls);
-    const std::string joined = (dir / chosen[0]).string() + " " + (dir / chosen[1]).string() + " \"" +
-                               (dir / chosen[2]).string() + "\" " + (dir / chosen[3]).string();
+    const std::string joined = (dir / chosen[0]).string() + " " + (dir / chosen[1]).string() +
+                               " \"" + (dir / chosen[2]).string() + "\" " +
+                               (dir / chosen[3]).string();
     EXPECT_EQ(window->FileNameText().value_or("<none>"), joined);
     EXPECT_EQ(StatusLine(), "");  // nothing left out
 

@@ -94,8 +94,8 @@ TEST(SortFileNamesForField, NamesTheFieldCannotCarryAreLeftOut)
     } cases[] = {
         {"nothing to leave out", {"/d/a.exe", "/d/my app.exe", "/d/a\tb"},
          {"/d/a.exe", "/d/my app.exe", "/d/a\tb"}, 0},
-        {"a line feed, beside the two names it would become", {"/d/report", "/d/report\nfinal.exe", "/d/final.exe"},
-         {"/d/report", "/d/final.exe"}, 1},
+        {"a line feed, beside the two names it would become",
+         {"/d/report", "/d/report\nfinal.exe", "/d/final.exe"}, {"/d/report", "/d/final.exe"}, 1},
         {"a carriage return", {"/d/a\rb.exe"}, {}, 1},
         {"CR LF, and a break at the end", {"/d/a\r\nb", "/d/c\n", "/d/e.exe"}, {"/d/e.exe"}, 2},
         {"the mark for a name not taken exactly", {"", "/d/a.exe", ""}, {"/d/a.exe"}, 2},

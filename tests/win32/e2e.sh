@@ -426,7 +426,8 @@ expect_text StatusBar1 " ファイル名を指定してください。"
 note "under 1252 a Japanese name is left out, never sent with '?' that matches hello.exe"
 touch "$WORK_DIR/圧縮テスト.exe"  # beside hello.exe: ?????.exe would match it
 ask "point Memo1"
-/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/圧縮テスト.exe" || fail "the drop did not go through"
+/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/圧縮テスト.exe" ||
+    fail "the drop did not go through"
 expect_text StatusBar1 " upxに渡せないファイル名があります。"
 expect_text EditFileName1 ""
 menu c c

@@ -20,7 +20,8 @@ def main():
     x, y = int(sys.argv[1]), int(sys.argv[2])
     files = [os.path.abspath(f) for f in sys.argv[3:]]
     # Names are bytes: a name that is no valid UTF-8 is offered as its bytes, escaped.
-    uri_list = "".join("file://" + urllib.parse.quote(os.fsencode(f)) + "\r\n" for f in files).encode()
+    uri_list = "".join("file://" + urllib.parse.quote(os.fsencode(f)) + "\r\n"
+                       for f in files).encode()
 
     d = display.Display()
     root = d.screen().root
