@@ -63,7 +63,7 @@ private:
 // A window that shows nothing; it only notes when it is asked to.
 class MinimalView : public core::TKelpraView {
 public:
-    std::string FileNameText() override { return {}; }
+    std::optional<std::string> FileNameText() override { return std::string(); }
     void SetFileNameText(const std::string&) override {}
     int TrackBarPosition() override { return 7; }
     void ShowMemoLines(const std::vector<std::string>&, std::size_t) override { timeline.Mark("pane"); }

@@ -1,7 +1,8 @@
 // The command line as the packer receives it: any text is split by the Windows rules and
 // its wildcards are expanded in a scratch folder of fixed files. And the other way round:
-// names joined by the joining rule (as the open dialog and a drop fill the field) and
-// split again come back as the same names, one argument each, never expanded.
+// names joined by the joining rule (as the open dialog and a drop fill the field), put
+// behind the packer's path in a folder of any name, and split again come back as the same
+// names, one argument each, never expanded; and they cross a text field unchanged.
 //
 // The input is taken twice: whole, as a command line; and cut at its NUL bytes, as a list
 // of names.
@@ -18,6 +19,8 @@
 
 #include "check.h"
 #include "platform/linux/argument_expansion.h"
+#include "rules/byte_text.h"
+#include "rules/command.h"
 #include "rules/command_line.h"
 #include "rules/file_names.h"
 #include "rules/wildcard.h"
@@ -114,11 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Joinable(name)) names.push_back(name);
         pos = nul + 1;
     }
-    const std::string line = "\"/prog/upx\" -d " + rules::JoinFileNames("", false, names);
-    std::vector<rules::CommandArgument> back = rules::SplitCommandLine(line);
+    // The program's folder may hold anything a name can: the first piece of the input.
+    const std::string folder = text.substr(0, std::min(text.find('\0'), text.size())) + "/";
+    const rules::PackerCommand command =
+        rules::ComposeCommand("-d", rules::JoinFileNames("", false, names), 7, folder);
+    std::vector<rules::CommandArgument> back = rules::SplitCommandLine(command.commandLine);
     Check(back.size() == names.size() + 2, "joined names split into another count");
+    Check(back[0].text == folder + "upx", "the packer's path came back changed");
     back.erase(back.begin(), back.begin() + 2);
     const std::vector<std::string> received = platform::ExpandArguments(back);
     Check(received == names, "joined names came back changed");
+
+    // Through a text field and back: the same bytes, and the field's text is stable.
+    for (const std::string& name : names) {
+        const std::string shown = rules::TextFromBytes(name);
+        Check(rules::BytesFromText(shown) == name, "a name came back from the field changed");
+        Check(rules::TextFromBytes(rules::BytesFromText(shown)) == shown,
+              "the field's text changed");
+    }
     return 0;
 }

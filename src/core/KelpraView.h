@@ -3,6 +3,7 @@
 // toolkit) implements it over its own controls; the core (Main.h) never sees a control.
 // Texts are bytes in the program's code page: a front-end converts them at this edge.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class TKelpraView {
 public:
     virtual ~TKelpraView() = default;
 
-    // The file-name field EditFileName1.
-    virtual std::string FileNameText() = 0;
+    // The file-name field EditFileName1; none when it holds text the core's bytes cannot
+    // carry exactly (a character outside the ANSI code page on Windows).
+    virtual std::optional<std::string> FileNameText() = 0;
     virtual void SetFileNameText(const std::string& text) = 0;
     // The level slider TrackBar1, 1..10.
     virtual int TrackBarPosition() = 0;
@@ -66,6 +68,7 @@ public:
     // Shows the open dialog (several existing files); the chosen full paths, in the
     // order the dialog reports them, or false when cancelled or when they need more than
     // TOpenDialog::NamesLimit characters of its name buffer, as the system's dialog does.
+    // A name the front-end cannot give as the system holds it comes as the empty text.
     virtual bool ExecuteOpenDialog(const TOpenDialogSetup& setup, std::vector<std::string>& files) = 0;
     // Whether Shift is down now, as the close request is handled.
     virtual bool ShiftHeld() = 0;

@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include <algorithm>
+
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
 #include "platform/current_directory.h"
@@ -66,7 +68,11 @@ bool TOpenDialog::Execute(core::TKelpraView& view)
     // does: counted once, before anything moved.
     if (!view.ExecuteOpenDialog(Setup, chosen) || chosen.empty()) return false;
     Files = std::move(chosen);
-    Setup.FileName = Files.front();
+    // A name the front-end could not take (empty) names no folder.
+    const auto first = std::find_if(Files.begin(), Files.end(),
+                                    [](const std::string& name) { return !name.empty(); });
+    if (first == Files.end()) return true;
+    Setup.FileName = *first;
     // The packer inherits this folder: relative names and "*.*" resolve there.
     platform::ChangeCurrentDirectory(
         rules::ExtractFilePath(Setup.FileName, platform::NativePathSyntax()));
@@ -129,7 +135,14 @@ std::string TKelpraMain::ProgramDirectory() const
 void TKelpraMain::DoCommand(const std::string& Option)
 {
     ShowStatus(0, "");
-    auto command = rules::ComposeCommand(Option, FView.FileNameText(), FView.TrackBarPosition(),
+    const std::optional<std::string> fieldText = FView.FileNameText();
+    if (!fieldText && rules::CommandTakesFiles(Option)) {
+        // Never another name in its place: the command is refused.
+        ShowStatus(0, kNameNotGivable);
+        FView.MessageBeep();
+        return;
+    }
+    auto command = rules::ComposeCommand(Option, fieldText.value_or(""), FView.TrackBarPosition(),
                                          ProgramDirectory());
     if (command.refused) {
         ShowStatus(0, kAskFileName);
@@ -204,14 +217,31 @@ void TKelpraMain::ButtonBrowseClick()
 {
     if (!OpenDialog1.Execute(FView)) return;
     if (OpenDialog1.Files.empty()) return;
-    FView.SetFileNameText(
-        rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, OpenDialog1.Files));
+    AddFileNames(OpenDialog1.Files);
 }
 
 void TKelpraMain::WMDropFiles(const std::vector<std::string>& Items)
 {
     if (Items.empty()) return;
-    FView.SetFileNameText(rules::JoinFileNames(FView.FileNameText(), FEditFileNameAdd, Items));
+    AddFileNames(Items);
+}
+
+void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
+{
+    // A name the packer would get as another name (or as two) is left out, and said so.
+    rules::FieldFileNames names = rules::SortFileNamesForField(Names);
+    if (!names.taken.empty()) {
+        const std::optional<std::string> fieldText = FView.FileNameText();
+        if (fieldText || !FEditFileNameAdd)
+            FView.SetFileNameText(
+                rules::JoinFileNames(fieldText.value_or(""), FEditFileNameAdd, names.taken));
+        else  // the field's own text cannot be carried: appending would change it
+            names.leftOut += names.taken.size();
+    }
+    if (names.leftOut > 0) {
+        ShowStatus(0, kNameNotGivable);
+        FView.MessageBeep();
+    }
 }
 
 // --- settings ----------------------------------------------------------------------------

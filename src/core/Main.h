@@ -83,7 +83,8 @@ public:
     // then the settings are saved.
     void FormDestroy();
     void FormCloseQuery(bool& CanClose);
-    // The full paths of the items dropped on the window, in their order.
+    // The full paths of the items dropped on the window, in their order; the empty text
+    // for one the front-end could not take as the system holds it.
     void WMDropFiles(const std::vector<std::string>& Items);
 
     void ShowStatus(int Index, const std::string& Text);
@@ -121,6 +122,8 @@ public:
 
 private:
     void AddOutputLines(const std::string& Text);
+    // Names chosen or dropped, into the field by the joining rule.
+    void AddFileNames(const std::vector<std::string>& Names);
     std::string ProgramDirectory() const;
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);
@@ -131,5 +134,6 @@ private:
 
 // Texts of the window.
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
+inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
 inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";

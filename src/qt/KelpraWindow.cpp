@@ -313,7 +313,8 @@ void TKelpraWindow::KeepLoadedBounds()
 
 // --- TKelpraView -------------------------------------------------------------------------
 
-std::string TKelpraWindow::FileNameText() { return FromQt(EditFileName1->text()); }
+// Every text comes back as bytes here (a stand-in character as its byte).
+std::optional<std::string> TKelpraWindow::FileNameText() { return FromQt(EditFileName1->text()); }
 
 void TKelpraWindow::SetFileNameText(const std::string& text) { EditFileName1->setText(ToQt(text)); }
 
@@ -451,7 +452,7 @@ void TKelpraWindow::dropEvent(QDropEvent* event)
 {
     std::vector<std::string> items;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) items.push_back(FromQt(url.toLocalFile()));
+        if (url.isLocalFile()) items.push_back(LocalFileFromQt(url));
     FKelpra->HandleEvent([&] { FKelpra->WMDropFiles(items); });
     event->acceptProposedAction();
 }

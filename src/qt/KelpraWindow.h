@@ -63,7 +63,7 @@ public:
     TKelpraMain& Kelpra() { return *FKelpra; }
 
     // TKelpraView
-    std::string FileNameText() override;
+    std::optional<std::string> FileNameText() override;
     void SetFileNameText(const std::string& text) override;
     int TrackBarPosition() override;
     void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override;

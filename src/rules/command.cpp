@@ -11,7 +11,24 @@ std::string LevelOption(int position)
     return " -" + std::to_string(position);
 }
 
+// Inside the quotes a '"' is written twice, as SplitCommandLine reads it back. Only a
+// Linux folder can hold one; a Windows path never does and is written as it is.
+std::string QuotedProgram(const std::string& path)
+{
+    std::string text = "\"";
+    for (const char c : path) {
+        if (c == '"') text += '"';
+        text += c;
+    }
+    return text + '"';
+}
+
 }  // namespace
+
+bool CommandTakesFiles(const std::string& option)
+{
+    return option != "-h" && option != "-V" && option != "-L";
+}
 
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir)
@@ -27,14 +44,14 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
         }
         options += LevelOption(position);
     }
-    if (option != "-h" && option != "-V" && option != "-L") {
+    if (CommandTakesFiles(option)) {
         if (!fieldText.empty())
             options += " " + fieldText;
         else if (option == "-l" || option == "-t")
             options += " *.*";
     }
     result.echoLine = "upx" + options;
-    result.commandLine = "\"" + programDir + "upx\"" + options;
+    result.commandLine = QuotedProgram(programDir + "upx") + options;
     return result;
 }
 

@@ -20,15 +20,18 @@ std::vector<CommandArgument> SplitCommandLine(const std::string& line)
     while (i < n && IsBlank(line[i])) ++i;
     if (i == n) return result;
 
-    // The program name knows no escapes: a path like "C:\dir\" must survive.
+    // The program name knows no backslash escapes: a path like "C:\dir\" must survive.
     CommandArgument program;
     bool inQuotes = false;
     for (; i < n && (inQuotes || !IsBlank(line[i])); ++i) {
-        if (line[i] == '"') {
+        if (line[i] != '"') {
+            program.text += line[i];
+        } else if (inQuotes && i + 1 < n && line[i + 1] == '"') {
+            program.text += '"';  // "" inside quotes: a path here may hold a '"'
+            ++i;
+        } else {
             inQuotes = !inQuotes;
             program.quoted = true;
-        } else {
-            program.text += line[i];
         }
     }
     result.push_back(std::move(program));

@@ -22,8 +22,10 @@ struct CommandArgument {
 //
 // Program: leading blanks and tabs are skipped (the packer's path comes first and is
 // always quoted by us, so this only matters for hand-made lines). It then runs up to
-// the first blank or tab outside double quotes; every double quote toggles quoting and
-// is dropped, and backslashes are plain characters.
+// the first blank or tab outside double quotes; a double quote toggles quoting and is
+// dropped, and backslashes are plain characters. Inside quotes, "" gives a literal quote
+// and quoting goes on: Windows has no '"' in paths and no way to write one there, but a
+// Linux folder may hold it.
 //
 // Arguments: blanks and tabs outside quotes separate them. 2N backslashes before a
 // double quote give N backslashes and the quote toggles quoting; 2N+1 backslashes

@@ -49,4 +49,16 @@ std::size_t OpenDialogNamesLength(const std::vector<std::string>& paths, const P
     return length + 1;
 }
 
+FieldFileNames SortFileNamesForField(const std::vector<std::string>& names)
+{
+    FieldFileNames result;
+    for (const auto& name : names) {
+        if (name.empty() || name.find_first_of("\r\n") != std::string::npos)
+            ++result.leftOut;
+        else
+            result.taken.push_back(name);
+    }
+    return result;
+}
+
 }  // namespace rules

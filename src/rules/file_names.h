@@ -23,4 +23,14 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
 // then each name, each with a terminator, and one more at the end.
 std::size_t OpenDialogNamesLength(const std::vector<std::string>& paths, const PathSyntax& syntax);
 
+// Chosen or dropped names sorted into those the field can carry to the packer and those
+// it cannot, keeping their order. The field holds one line, so a name holding a line
+// break (CR or LF) cannot be given; nor can an empty name, which is how a front-end marks
+// a name it could not take exactly (no file has an empty name).
+struct FieldFileNames {
+    std::vector<std::string> taken;
+    std::size_t leftOut = 0;
+};
+FieldFileNames SortFileNamesForField(const std::vector<std::string>& names);
+
 }  // namespace rules

@@ -378,12 +378,14 @@ void TKelpraWindow::DropFiles(HDROP drop)
             HDROP drop;
             ~Finish() { DragFinish(drop); }
         } finish{drop};
-        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        // The true names, wide; one the code page cannot hold is marked as not taken,
+        // never replaced by a look-alike or by its short name.
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < count; ++i) {
-            const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-            std::string name(length + 1, '\0');
-            name.resize(DragQueryFileA(drop, i, name.data(), length + 1));
-            items.push_back(std::move(name));
+            const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+            std::wstring name(length + 1, L'\0');
+            name.resize(DragQueryFileW(drop, i, name.data(), length + 1));
+            items.push_back(Ansi(name).value_or(""));
         }
     }
     FKelpra->WMDropFiles(items);
@@ -391,7 +393,7 @@ void TKelpraWindow::DropFiles(HDROP drop)
 
 // --- TKelpraView -------------------------------------------------------------------------
 
-std::string TKelpraWindow::FileNameText() { return Ansi(WindowText(EditFileName1)); }
+std::optional<std::string> TKelpraWindow::FileNameText() { return Ansi(WindowText(EditFileName1)); }
 
 void TKelpraWindow::SetFileNameText(const std::string& text)
 {

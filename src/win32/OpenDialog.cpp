@@ -9,17 +9,18 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
                        std::vector<std::string>& files)
 {
     // Pairs of name and patterns, each ending in a zero, and one more zero at the end.
-    std::string filter;
+    std::wstring filter;
     for (const auto& entry : setup.Filter) {
-        filter += Ansi(ProgramText(entry.Name)) + '\0';
+        filter += ProgramText(entry.Name) + L'\0';
         for (size_t i = 0; i < entry.Patterns.size(); ++i)
-            filter += (i ? ";" : "") + entry.Patterns[i];
-        filter += '\0';
+            filter += (i ? L";" : L"") + Wide(entry.Patterns[i]);
+        filter += L'\0';
     }
-    std::string names(TOpenDialog::NamesLimit, '\0');
-    setup.FileName.copy(names.data(), names.size() - 1);
+    // The names come back wide, so that a name the code page cannot hold is known as such.
+    std::wstring names(TOpenDialog::NamesLimit, L'\0');
+    Wide(setup.FileName).copy(names.data(), names.size() - 1);
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.c_str();
@@ -29,20 +30,21 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
     dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
                    OFN_ENABLESIZING | OFN_EXPLORER;
     // Cancelled, or the chosen names did not fit.
-    if (!GetOpenFileNameA(&dialog)) return false;
+    if (!GetOpenFileNameW(&dialog)) return false;
 
     // One full path; or the folder, then each name, each ending in a zero.
-    const char* p = names.c_str();
-    std::string first = p;
+    std::vector<std::wstring> chosen;
+    const wchar_t* p = names.c_str();
+    std::wstring first = p;
     p += first.size() + 1;
     if (!*p) {
-        files.push_back(first);
-        return true;
+        chosen.push_back(first);
+    } else {
+        // A root folder ends in a separator already.
+        if (first.empty() || first.back() != L'\\') first += L'\\';
+        for (; *p; p += std::char_traits<wchar_t>::length(p) + 1) chosen.push_back(first + p);
     }
-    // A root folder ends in a separator already; a trail byte 0x5C of a double-byte
-    // character is no separator.
-    const char* last = CharPrevA(first.c_str(), first.c_str() + first.size());
-    if (!(last + 1 == first.c_str() + first.size() && *last == '\\')) first += '\\';
-    for (; *p; p += std::char_traits<char>::length(p) + 1) files.push_back(first + p);
+    // A name the code page cannot hold is marked as not taken.
+    for (const auto& name : chosen) files.push_back(Ansi(name).value_or(""));
     return true;
 }

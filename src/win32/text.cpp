@@ -20,14 +20,23 @@ std::wstring Wide(const std::string& bytes) { return WideIn(bytes, CP_ACP); }
 
 std::wstring ProgramText(const std::string& bytes) { return WideIn(bytes, KELPRA_TEXT_CODEPAGE); }
 
-std::string Ansi(const std::wstring& text)
+std::optional<std::string> Ansi(const std::wstring& text)
 {
-    if (text.empty()) return {};
+    if (text.empty()) return std::string();
     const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr,
-                                      0, nullptr, nullptr);
+    // UTF-8 as the ANSI code page takes neither flag nor default character; it holds every
+    // character but a lone surrogate, which it refuses.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    const int n =
+        WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
     std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes.data(), n,
-                        nullptr, nullptr);
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_ACP, flags, text.data(), size, bytes.data(), n, nullptr,
+                        utf8 ? nullptr : &usedDefault);
+    // A character the code page lacks became '?'; and some code pages give two characters
+    // the same bytes even without best fit: only a round trip shows the text exact.
+    if (usedDefault || Wide(bytes) != text) return std::nullopt;
     return bytes;
 }

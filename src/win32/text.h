@@ -4,12 +4,13 @@
 // own texts in the core are compiled in code page KELPRA_TEXT_CODEPAGE, so they read right
 // whatever the system's ANSI code page is.
 
+#include <optional>
 #include <string>
 
 // The core's bytes (file names, the packer's output) as UTF-16.
 std::wstring Wide(const std::string& bytes);
-// UTF-16 as the core's bytes, with no best-fit look-alikes: a character the code page
-// lacks becomes '?', which names no other file.
-std::string Ansi(const std::wstring& text);
+// UTF-16 as the core's bytes, exactly: none when the ANSI code page cannot hold the text
+// as it is. Never a '?' or a best-fit look-alike, which would name another file.
+std::optional<std::string> Ansi(const std::wstring& text);
 // The program's own texts (captions, the status line, the dialog's filter) as UTF-16.
 std::wstring ProgramText(const std::string& bytes);

@@ -91,6 +91,106 @@ TEST_F(FileEntryTest, AChoiceTheDialogTookIsNotCountedAgain)
     EXPECT_EQ(fs::current_path(), root);
 }
 
+// A name the field cannot carry is left out with a word on the status line and a beep;
+// the others of the same drop or choice go in, and the packer gets exactly those.
+TEST_F(FileEntryTest, ANameHoldingALineBreakIsLeftOutAndSaidSo)
+{
+    const fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "d");
+    for (const char* decoy : {"report", "final.exe", "other.exe"})
+        WriteFile(root / "d" / decoy, "");
+    fs::current_path(root / "d");
+    const std::string broken = "report\nfinal.exe";
+    const std::string other = "other.exe";
+    Show();
+    view.fileName = "old.exe";
+    kelpra->WMDropFiles({broken, other});
+    EXPECT_EQ(view.fileName, other);
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(view.beeps, 1);
+    RunAndWait(&TKelpraMain::Compress1Click);
+    EXPECT_EQ(ReadFile(record), (root / "d").string() + "\n" + other + "\n");
+
+    // Nothing left to take: the field stays as it was.
+    view.fileName = "keep";
+    view.fileNameSets = 0;
+    view.dialogChoice = std::make_unique<Lines>(Lines{broken});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "keep");
+    EXPECT_EQ(view.fileNameSets, 0);
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(view.beeps, 2);
+
+    // A drop that needs no leaving out leaves the status line alone.
+    kelpra->WMDropFiles({other});
+    EXPECT_EQ(view.beeps, 2);
+}
+
+// A front-end marks a name it could not take as the system holds it (a character outside
+// the ANSI code page) with the empty text: left out as a name with a line break is.
+TEST_F(FileEntryTest, ANameTheFrontEndCouldNotTakeIsLeftOut)
+{
+    fs::create_directories(root / "chosen");
+    const std::string taken = (root / "chosen" / "hello.exe").string();
+    Show();
+    view.fileName = "old.exe";
+    kelpra->WMDropFiles({"", taken});
+    EXPECT_EQ(view.fileName, taken);
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(view.beeps, 1);
+
+    // From the dialog: the folder and the next opening follow the first name taken.
+    view.dialogChoice = std::make_unique<Lines>(Lines{"", taken});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, taken);
+    EXPECT_EQ(view.beeps, 2);
+    EXPECT_EQ(fs::current_path(), root / "chosen");
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.dialogFileNames.back(), taken);
+
+    // Nothing taken: the field, the folder and the next opening stay.
+    fs::current_path(root);
+    view.dialogChoice = std::make_unique<Lines>(Lines{""});
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, taken);
+    EXPECT_EQ(fs::current_path(), root);
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.dialogFileNames.back(), taken);
+}
+
+// Text in the field that the core's bytes cannot carry is never sent in another form:
+// the command is refused, and appending to it would change it, so a drop then is too.
+TEST_F(FileEntryTest, FieldTextThatCannotBeCarriedIsRefused)
+{
+    Show();
+    view.fileName = "typed";
+    view.fileNameHeld = false;
+    for (auto command : {&TKelpraMain::Compress1Click, &TKelpraMain::Decompress1Click,
+                         &TKelpraMain::Test1Click, &TKelpraMain::List1Click}) {
+        (kelpra.get()->*command)();
+        EXPECT_EQ(kelpra->FRunCount, 0);
+        EXPECT_TRUE(PaneLines().empty());
+        EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    }
+    EXPECT_EQ(view.beeps, 4);
+    // A command that takes no files runs.
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(PaneLines().front(), ">upx -V");
+    EXPECT_EQ(StatusLine(), " ");
+
+    kelpra->FEditFileNameAdd = true;
+    view.fileNameSets = 0;
+    kelpra->WMDropFiles({"/d/a.exe"});
+    EXPECT_EQ(view.fileNameSets, 0);
+    EXPECT_EQ(view.beeps, 5);
+    // Replacing it is fine.
+    kelpra->FEditFileNameAdd = false;
+    kelpra->WMDropFiles({"/d/a.exe"});
+    EXPECT_EQ(view.fileName, "/d/a.exe");
+    EXPECT_EQ(view.beeps, 5);
+}
+
 TEST_F(FileEntryTest, HandlersWorkDuringARun)
 {
     ::setenv("FAKE_UPX_SLEEP", "0.5", 1);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -109,7 +110,12 @@ public:
     // Runs while the box or the dialog is open, as a modal loop would.
     std::function<void()> whileModal;
 
-    std::string FileNameText() override { return fileName; }
+    bool fileNameHeld = true;  // false: the field holds text the core's bytes cannot carry
+    std::optional<std::string> FileNameText() override
+    {
+        if (!fileNameHeld) return std::nullopt;
+        return fileName;
+    }
     void SetFileNameText(const std::string& text) override
     {
         fileName = text;

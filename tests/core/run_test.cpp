@@ -225,6 +225,26 @@ TEST_F(OddProgramFolder, PackerBesideTheProgramStillRuns)
     EXPECT_EQ(PaneLines(), (Lines{">upx -h", "", "Ultimate Packer stand-in", "arguments: -h"}));
 }
 
+#ifndef _WIN32
+// Folders here may hold what Windows folders cannot: quotes, and bytes that are no text.
+class LinuxProgramFolder : public CoreTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { SetUpProgram(GetParam()); }
+};
+
+TEST_P(LinuxProgramFolder, PackerBesideTheProgramStillRuns)
+{
+    Show();
+    RunAndWait(&TKelpraMain::Help1Click);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -h", "", "Ultimate Packer stand-in", "arguments: -h"}));
+    EXPECT_EQ(StatusLine(), " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LinuxProgramFolder,
+                         ::testing::Values("say \"hi\"", "\"", "a\\\"b \\", "\"\" x",
+                                           "caf\xE9 \xFF\xFE", "x\uEFE9"));
+#endif
+
 TEST_F(RunTest, RunEndsWhileAModalBoxIsOpen)
 {
     ::setenv("FAKE_UPX_SLEEP", "0.2", 1);

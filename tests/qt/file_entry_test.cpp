@@ -46,6 +46,56 @@ TEST_F(FileEntryTest, DropOnTheFieldOrThePaneIsTheWindowsDrop)
     }
 }
 
+TEST_F(FileEntryTest, ADroppedNameHoldingALineBreakIsLeftOut)
+{
+    Show();
+    window->EditFileName1->setText("old.exe");
+    Drop({QUrl::fromLocalFile("/tmp/report\nfinal.exe"), QUrl::fromLocalFile("/tmp/other.exe"),
+          QUrl::fromLocalFile("/tmp/a\r\nb.exe")});
+    EXPECT_EQ(Field(), "/tmp/other.exe");
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(beeps, 1);
+}
+
+// Names that are no valid UTF-8 (Latin-1, stray bytes, EUC-JP) beside the names Qt would
+// have made of them: the packer gets exactly the dropped bytes, also after the field's
+// text has been copied and pasted back.
+TEST_F(FileEntryTest, DroppedNamesThatAreNoTextReachThePackerAsTheirBytes)
+{
+    const fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    const fs::path dir = root / "d";
+    fs::create_directories(dir);
+    const std::vector<std::string> chosen = {"caf\xE9.exe", "\xFF\xFE.exe", "\xB0\xB5 \xBD\xCC.exe",
+                                             "x\uEFE9.exe"};
+    for (const auto& name : chosen) WriteFile(dir / name, "");
+    for (const char* decoy : {"caf\uFFFD.exe", "café.exe", "\uFFFD\uFFFD.exe", "x\xE9.exe"})
+        WriteFile(dir / decoy, "");
+    QList<QUrl> urls;
+    for (const auto& name : chosen)
+        urls << QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString((dir / name).string()).toPercentEncoding("/"));
+    Show();
+    Drop(urls);
+    const std::string joined = (dir / chosen[0]).string() + " " + (dir / chosen[1]).string() +
+                               " \"" + (dir / chosen[2]).string() + "\" " +
+                               (dir / chosen[3]).string();
+    EXPECT_EQ(window->FileNameText().value_or("<none>"), joined);
+    EXPECT_EQ(StatusLine(), "");  // nothing left out
+
+    window->EditFileName1->selectAll();
+    window->EditFileName1->copy();
+    window->EditFileName1->clear();
+    window->EditFileName1->paste();
+    EXPECT_EQ(window->FileNameText().value_or("<none>"), joined);
+
+    fs::current_path(dir);
+    RunAndWait(&TKelpraMain::Compress1Click);
+    std::string expected = dir.string() + "\n";
+    for (const auto& name : chosen) expected += (dir / name).string() + "\n";
+    EXPECT_EQ(ReadFile(record), expected);
+}
+
 TEST_F(FileEntryTest, DropAppendsInAppendMode)
 {
     Show();

@@ -130,4 +130,24 @@ TEST_F(OpenDialogTest, SpeaksTheDesktopsLanguage)
         EXPECT_EQ(words, (QStringList{"Look in:", "&Open", "Cancel"}));
 }
 
+// Qt lists "caf\xE9.exe" as "caf\uFFFD.exe", the name of another file beside it: a choice of
+// that entry is not handed on, whichever of the two it was meant for.
+TEST_F(OpenDialogTest, ANameTheDialogCannotReturnIsLeftOut)
+{
+    WriteFile(folder / "caf\xE9.exe", "");
+    WriteFile(folder / "caf\uFFFD.exe", "");
+    Show();
+    window->EditFileName1->setText("keep");
+    WhenDialogShows([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        Listed(dialog, 5);
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8("caf\uFFFD.exe"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    Kelpra().ButtonBrowseClick();
+    EXPECT_EQ(window->EditFileName1->text(), "keep");
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
+    EXPECT_EQ(beeps, 1);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/command_line.h"
+
 namespace {
 
 struct EchoCase {
@@ -73,6 +75,32 @@ TEST(ComposeCommand, ProgramFolderWithBlanksAndJapanese)
     auto r = rules::ComposeCommand("-V", "", 7, "/home/user/圧縮 ツール/");
     EXPECT_EQ(r.commandLine, "\"/home/user/圧縮 ツール/upx\" -V");
     EXPECT_EQ(r.echoLine, "upx -V");
+}
+
+// The first token comes back as the packer's full path from any folder a system can
+// hold; a Windows path (no '"') is written as it always was.
+TEST(ComposeCommand, ProgramFolderWithQuotesBackslashesAndBlanks)
+{
+    const struct {
+        const char* folder;
+        const char* commandLine;
+    } cases[] = {
+        {"/home/u/say \"hi\"/", R"("/home/u/say ""hi""/upx" -V)"},
+        {"/home/u/\"/", R"("/home/u/""/upx" -V)"},
+        {"/home/u/a\\\"b \\/", R"("/home/u/a\""b \/upx" -V)"},
+        {"/home/u/\"\"\"/", R"("/home/u/""""""/upx" -V)"},
+        {"/home/u/tab\there/", "\"/home/u/tab\there/upx\" -V"},
+        {"C:\\Program Files\\Kelpra\\", R"("C:\Program Files\Kelpra\upx" -V)"},
+        {"C:\\圧縮 ツール\\", R"("C:\圧縮 ツール\upx" -V)"},
+    };
+    for (const auto& c : cases) {
+        const auto r = rules::ComposeCommand("-V", "a.exe", 7, c.folder);
+        EXPECT_EQ(r.commandLine, c.commandLine) << c.folder;
+        const auto args = rules::SplitCommandLine(r.commandLine);
+        ASSERT_EQ(args.size(), 2u) << c.folder;
+        EXPECT_EQ(args[0].text, std::string(c.folder) + "upx");
+        EXPECT_EQ(args[1].text, "-V");
+    }
 }
 
 }  // namespace

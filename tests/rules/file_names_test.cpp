@@ -110,4 +110,30 @@ TEST(OpenDialogNamesLength, TheFolderOnceThenTheNames)
     EXPECT_EQ(rules::OpenDialogNamesLength(many, windows), 49 + 1 + 1500 * 16 + 1);
 }
 
+TEST(SortFileNamesForField, NamesTheFieldCannotCarryAreLeftOut)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> taken;
+        std::size_t leftOut;
+    } cases[] = {
+        {"nothing to leave out", {"/d/a.exe", "/d/my app.exe", "/d/a\tb"},
+         {"/d/a.exe", "/d/my app.exe", "/d/a\tb"}, 0},
+        {"a line feed, beside the two names it would become",
+         {"/d/report", "/d/report\nfinal.exe", "/d/final.exe"}, {"/d/report", "/d/final.exe"}, 1},
+        {"a carriage return", {"/d/a\rb.exe"}, {}, 1},
+        {"CR LF, and a break at the end", {"/d/a\r\nb", "/d/c\n", "/d/e.exe"}, {"/d/e.exe"}, 2},
+        {"the mark for a name not taken exactly", {"", "/d/a.exe", ""}, {"/d/a.exe"}, 2},
+        {"bytes that are no text are no reason", {"/d/caf\xe9.exe", "/d/\xff\xfe.exe"},
+         {"/d/caf\xe9.exe", "/d/\xff\xfe.exe"}, 0},
+        {"none", {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        const rules::FieldFileNames sorted = rules::SortFileNamesForField(c.names);
+        EXPECT_EQ(sorted.taken, c.taken) << c.name;
+        EXPECT_EQ(sorted.leftOut, c.leftOut) << c.name;
+    }
+}
+
 }  // namespace

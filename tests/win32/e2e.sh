@@ -289,6 +289,16 @@ expect_text EditFileName1 "$W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\�
 run c "upx --best $W\\a.exe \"$W\\my file.exe\" $W\\日本語.exe $W\\表.exe" \
     --best "$W\\a.exe" "$W\\my file.exe" "$W\\日本語.exe" "$W\\表.exe"
 
+note "a name code page 932 lacks is left out, never sent as its look-alike"
+touch "$WORK_DIR/résumé.exe" "$WORK_DIR/resume.exe"
+ask "point Memo1"
+/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/résumé.exe" "$WORK_DIR/a.exe" ||
+    fail "the drop did not go through"
+expect_text EditFileName1 "$W\\a.exe"
+expect_text StatusBar1 " upxに渡せないファイル名があります。"
+run c "upx --best $W\\a.exe" --best "$W\\a.exe"
+rm "$WORK_DIR/résumé.exe" "$WORK_DIR/resume.exe"
+
 note "the open dialog: a typed name, Enter"
 ask "point ButtonBrowse"
 xdo mousemove $REPLY click 1
@@ -405,6 +415,19 @@ start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
 expect_text Label1 "ファイル名(&N):"
 menu c c
 expect_text StatusBar1 " ファイル名を指定してください。"
+
+note "under 1252 a Japanese name is left out, never sent with '?' that matches hello.exe"
+touch "$WORK_DIR/圧縮テスト.exe"  # beside hello.exe: ?????.exe would match it
+ask "point Memo1"
+/usr/bin/python3 "$here/xdnd_drag.py" $REPLY "$WORK_DIR/圧縮テスト.exe" ||
+    fail "the drop did not go through"
+expect_text StatusBar1 " upxに渡せないファイル名があります。"
+expect_text EditFileName1 ""
+menu c c
+expect_text StatusBar1 " ファイル名を指定してください。"
+sleep 0.5
+[[ ! -e "$RECORD" ]] || fail "the packer ran: $(cat "$RECORD")"
+[[ -e "$WORK_DIR/圧縮テスト.exe" ]] || fail "the chosen file lost its name"
 menu f x
 wait_exit 10
 

@@ -19,7 +19,9 @@ XDND_VERSION = 5
 def main():
     x, y = int(sys.argv[1]), int(sys.argv[2])
     files = [os.path.abspath(f) for f in sys.argv[3:]]
-    uri_list = "".join("file://" + urllib.parse.quote(f) + "\r\n" for f in files).encode()
+    # Names are bytes: a name that is no valid UTF-8 is offered as its bytes, escaped.
+    uri_list = "".join("file://" + urllib.parse.quote(os.fsencode(f)) + "\r\n"
+                       for f in files).encode()
 
     d = display.Display()
     root = d.screen().root

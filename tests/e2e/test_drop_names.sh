@@ -1,0 +1,26 @@
+# Files dropped from an X drag source as a file manager offers them (text/uri-list), with
+# decoys beside them: names that are no valid UTF-8 reach the packer as their bytes, a
+# name holding a line break is left out, and no decoy is ever named. The program's folder
+# holds a quote and a backslash.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+drag=$(cd "$(dirname "$0")/../win32" && pwd)/xdnd_drag.py
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+    fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
+
+relocate_program 'say "hi" \ app' kelpra
+chosen=($'caf\xe9.exe' $'\xff\xfe.exe' $'\xb0\xb5 \xbd\xcc.exe')
+broken=$'report\nfinal.exe'
+(cd "$WORK_DIR" && touch "${chosen[@]}" "$broken" report final.exe $'caf\xef\xbf\xbd.exe' café.exe)
+
+start_kelpra
+read -r x y w h <<<"$(geometry "$WINDOW")"
+/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "${chosen[@]/#/$WORK_DIR/}" \
+    "$WORK_DIR/$broken" || fail "the drop did not go through"
+run_command c
+wait_record "$(lines "$WORK_DIR" "${chosen[@]/#/$WORK_DIR/}")"
+
+menu f x
+wait_kelpra_exit 10
+expect_clean_exit
+echo "PASS"
