@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "command_path.h"
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 #include "core/Main.h"
 #include "core/ui_gate.h"
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     bench::StandInFolder folder;
     EventQueue queue;
     MinimalView view;
-    TKelpraMain kelpra(view, core::UiGate::Open([&](std::function<void()> call) { queue.Post(std::move(call)); }));
+    core::TKelpraMain kelpra(view, core::UiGate::Open([&](std::function<void()> call) { queue.Post(std::move(call)); }));
     kelpra.ProgramFileName = [&] { return folder.ProgramFile(); };
 
     std::vector<double> path, bare;

@@ -20,8 +20,8 @@
 #include "check.h"
 #include "platform/linux/argument_expansion.h"
 #include "rules/byte_text.h"
-#include "rules/command.h"
-#include "rules/command_line.h"
+#include "rules/packer_command.h"
+#include "rules/windows_command_line.h"
 #include "rules/file_names.h"
 #include "rules/wildcard.h"
 

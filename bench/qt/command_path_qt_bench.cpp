@@ -13,7 +13,7 @@
 #include <map>
 
 #include "../command_path.h"
-#include "qt/KelpraWindow.h"
+#include "qt/kelpra_window.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "../command_path.h"
-#include "qt/KelpraWindow.h"
+#include "qt/kelpra_window.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <sys/resource.h>
 
 #include "../command_path.h"
-#include "qt/KelpraWindow.h"
+#include "qt/kelpra_window.h"
 
 namespace {
 

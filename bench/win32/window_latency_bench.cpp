@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "window_probe.h"
-#include "core/MainForm.h"
+#include "core/main_form.h"
 
 namespace {
 

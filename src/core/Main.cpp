@@ -4,16 +4,15 @@
 
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
-#include "platform/current_directory.h"
-#include "platform/file_dialog.h"
+#include "platform/system.h"
 #include "platform/ini_file.h"
-#include "platform/path_syntax.h"
-#include "platform/program_path.h"
-#include "rules/command.h"
+#include "rules/packer_command.h"
 #include "rules/file_names.h"
 #include "rules/file_path.h"
 #include "rules/output_lines.h"
 #include "rules/settings_path.h"
+
+namespace core {
 
 namespace {
 
@@ -300,3 +299,5 @@ void TKelpraMain::SaveSettings()
     ini.WriteBool(kSection, "EditFileNameAdd", FEditFileNameAdd);
     ini.UpdateFile();
 }
+
+}  // namespace core

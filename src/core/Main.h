@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 
 namespace core {
+
 class UiGate;
-}
 
 class TUPXThread;
 
@@ -137,3 +137,5 @@ inline constexpr char kAskFileName[] = "ファイル名を指定してくださ�
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
 inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
+
+}  // namespace core

@@ -5,6 +5,8 @@
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
 
+namespace core {
+
 TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
                        TStatusEvent OnStatus, TNotifyEvent OnTerminate)
     : FCommandLine(CommandLine),
@@ -65,3 +67,5 @@ void TUPXThread::UpdateStatus()
 {
     if (FOnStatus) FOnStatus(FStatusIndex, FStatusText);
 }
+
+}  // namespace core

@@ -11,8 +11,8 @@
 #include <string>
 
 namespace core {
+
 class UiGate;
-}
 
 class TUPXThread {
 public:
@@ -60,3 +60,5 @@ private:
 inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました。";
 inline constexpr char kStatusRunning[] = "upxの実行中...";
 inline constexpr char kStatusNoOutput[] = "upxの出力を取得できませんでした。";
+
+}  // namespace core

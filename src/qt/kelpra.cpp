@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "qt/KelpraWindow.h"
+#include "qt/kelpra_window.h"
 #include "qt/translations.h"
 
 int main(int argc, char* argv[])

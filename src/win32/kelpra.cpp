@@ -1,6 +1,6 @@
 // Kelpra: a window in front of the UPX executable packer (Windows).
 
-#include "win32/KelpraWindow.h"
+#include "win32/kelpra_window.h"
 
 #include <commctrl.h>
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "core/MainForm.h"
+#include "core/main_form.h"
 
 namespace {
 

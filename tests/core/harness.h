@@ -29,9 +29,19 @@
 #undef MessageBox  // the view's own
 #endif
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 #include "core/Main.h"
+#include "core/UPXThrd.h"
 #include "core/ui_gate.h"
+
+// The window's behaviour by the names of its form.
+using core::TKelpraMain;
+using core::TUPXThread;
+using core::kAskFileName;
+using core::kNameNotGivable;
+using core::kStatusNoOutput;
+using core::kStatusRunning;
+using core::kStatusStartFailed;
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;

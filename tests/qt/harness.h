@@ -20,7 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "qt/KelpraWindow.h"
+#include "core/UPXThrd.h"
+#include "qt/kelpra_window.h"
+
+// The window's behaviour by the names of its form.
+using core::TKelpraMain;
+using core::TUPXThread;
+using core::kAskFileName;
+using core::kNameNotGivable;
+using core::kStatusNoOutput;
+using core::kStatusRunning;
+using core::kStatusStartFailed;
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/command_line.h"
+#include "rules/windows_command_line.h"
 
 namespace {
 

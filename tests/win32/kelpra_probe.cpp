@@ -21,7 +21,7 @@
 
 #include "window_probe.h"
 
-#include "core/MainForm.h"
+#include "core/main_form.h"
 
 #include <commctrl.h>
 #include <fcntl.h>

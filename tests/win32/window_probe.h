@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "win32/KelpraIds.h"
+#include "win32/kelpra_ids.h"
 
 namespace probe {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/command_line.h"
+#include "rules/windows_command_line.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/linux/argument_expansion.h"
-#include "rules/command_line.h"
+#include "rules/windows_command_line.h"
 
 extern char** environ;
 

@@ -10,8 +10,7 @@
 
 #include "../packer_run.h"
 #include "ansi_folder.h"
-#include "platform/path_syntax.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "rules/file_path.h"
 
 // The stand-in copied to "...\フォルダ ソ a b\upx.exe" (ソ's second byte is '\'), and a

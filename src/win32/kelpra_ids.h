@@ -1,7 +1,7 @@
 #pragma once
 // Names and numbers of the Windows window that programs outside it (the tests) also use.
 // Controls and menu commands are numbered by their place in the window's description
-// (core/MainForm.h).
+// (core/main_form.h).
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "core/MainForm.h"
+#include "core/main_form.h"
 
 namespace core {
 

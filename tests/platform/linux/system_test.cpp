@@ -1,4 +1,4 @@
-#include "platform/program_path.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 

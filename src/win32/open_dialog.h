@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 
 // Shows the dialog owned by `owner`; the chosen full paths in the order the dialog
 // reports them, or false when cancelled or when the names did not fit.

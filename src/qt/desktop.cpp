@@ -1,4 +1,4 @@
-#include "qt/Desktop.h"
+#include "qt/desktop.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/Main.h"
-#include "platform/path_syntax.h"
+#include "platform/system.h"
 #include "qt/text.h"
 #include "rules/file_names.h"
 
@@ -56,7 +56,7 @@ bool OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup, std::vector<
         chosen.push_back(ChosenExactly(name) ? name : std::string());
     }
     // What the system's dialog refuses, as it counts its name buffer.
-    if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > TOpenDialog::NamesLimit)
+    if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > core::TOpenDialog::NamesLimit)
         return false;
     files = std::move(chosen);
     return true;

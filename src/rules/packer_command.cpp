@@ -1,4 +1,4 @@
-#include "rules/command.h"
+#include "rules/packer_command.h"
 
 namespace rules {
 

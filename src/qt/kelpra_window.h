@@ -1,6 +1,6 @@
 #pragma once
 // The Qt front-end of the main window: the controls of the window's description
-// (core/MainForm.h), drawn with Qt Widgets. Every event goes to the window's behaviour
+// (core/main_form.h), drawn with Qt Widgets. Every event goes to the window's behaviour
 // (core/Main.h), which reaches these controls back through TKelpraView.
 
 #include <QLabel>
@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 #include "core/Main.h"
-#include "core/MainForm.h"
-#include "qt/Desktop.h"
-#include "qt/StatusBar.h"
+#include "core/main_form.h"
+#include "qt/desktop.h"
+#include "qt/status_bar.h"
 
 class TKelpraWindow : public QMainWindow, public core::TKelpraView {
 public:
@@ -60,7 +60,7 @@ public:
     QAction* About1;
 
     // The window's behaviour and state.
-    TKelpraMain& Kelpra() { return *FKelpra; }
+    core::TKelpraMain& Kelpra() { return *FKelpra; }
 
     // TKelpraView
     std::optional<std::string> FileNameText() override;
@@ -109,7 +109,7 @@ private:
     std::array<QAction*, core::kMenuCount> FMenuEntries{};  // a menu by its menuAction()
     std::array<QLabel*, rules::kSliderCaptionCount> FSliderCaptions{};
 
-    std::unique_ptr<TKelpraMain> FKelpra;
+    std::unique_ptr<core::TKelpraMain> FKelpra;
     bool FShown = false;
     // Outer bounds as loaded, kept until the window manager's frame is known: loading
     // happens before the window is mapped, when the frame still counts as nothing.

@@ -1,4 +1,4 @@
-#include "qt/KelpraWindow.h"
+#include "qt/kelpra_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,7 +121,7 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     About1 = MenuEntry("About1");
     EditFileName1->setFocus();
 
-    FKelpra = std::make_unique<TKelpraMain>(*this, OpenUiGate());
+    FKelpra = std::make_unique<core::TKelpraMain>(*this, OpenUiGate());
     if (programFileName) FKelpra->ProgramFileName = std::move(programFileName);
 
     connect(ButtonBrowse, &QPushButton::clicked, this,

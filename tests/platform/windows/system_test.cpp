@@ -1,11 +1,10 @@
-#include "platform/program_path.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "ansi_folder.h"
-#include "platform/path_syntax.h"
 #include "rules/file_path.h"
 #include "rules/settings_path.h"
 

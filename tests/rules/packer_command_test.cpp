@@ -1,8 +1,8 @@
-#include "rules/command.h"
+#include "rules/packer_command.h"
 
 #include <gtest/gtest.h>
 
-#include "rules/command_line.h"
+#include "rules/windows_command_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win32/OpenDialog.h"
+#include "win32/open_dialog.h"
 
 #include <commdlg.h>
 
@@ -17,7 +17,7 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
         filter += L'\0';
     }
     // The names come back wide, so that a name the code page cannot hold is known as such.
-    std::wstring names(TOpenDialog::NamesLimit, L'\0');
+    std::wstring names(core::TOpenDialog::NamesLimit, L'\0');
     Wide(setup.FileName).copy(names.data(), names.size() - 1);
 
     OPENFILENAMEW dialog{};

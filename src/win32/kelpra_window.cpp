@@ -1,4 +1,4 @@
-#include "win32/KelpraWindow.h"
+#include "win32/kelpra_window.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "core/ui_gate.h"
-#include "win32/KelpraIds.h"
-#include "win32/OpenDialog.h"
+#include "win32/kelpra_ids.h"
+#include "win32/open_dialog.h"
 #include "win32/text.h"
 
 using namespace kelpra_win32;
@@ -138,7 +138,7 @@ TKelpraWindow::TKelpraWindow(HINSTANCE instance) : FInstance(instance)
                     core::kForm.Left, core::kForm.Top, outer.right - outer.left,
                     outer.bottom - outer.top, nullptr, MainMenu1, instance, this);
 
-    FKelpra = std::make_unique<TKelpraMain>(*this, OpenUiGate(Handle));
+    FKelpra = std::make_unique<core::TKelpraMain>(*this, OpenUiGate(Handle));
     DragAcceptFiles(Handle, TRUE);
     ClientResized();
 }

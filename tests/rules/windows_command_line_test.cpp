@@ -1,4 +1,4 @@
-#include "rules/command_line.h"
+#include "rules/windows_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "qt/StatusBar.h"
+#include "qt/status_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 
 class QSizeGrip;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Win32 front-end of the main window: the native controls of the window's
-// description (core/MainForm.h). Every event goes to the window's behaviour
+// description (core/main_form.h). Every event goes to the window's behaviour
 // (core/Main.h), which reaches these controls back through TKelpraView. Texts cross to
 // the controls through win32/text.h.
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/KelpraView.h"
+#include "core/kelpra_view.h"
 #include "core/Main.h"
-#include "core/MainForm.h"
+#include "core/main_form.h"
 
 class TKelpraWindow : public core::TKelpraView {
 public:
@@ -81,5 +81,5 @@ private:
     bool FShutDown = false;
     std::array<HWND, core::kControlCount> FControls{};  // none for the panel: see CreateControls
     std::array<HWND, rules::kSliderCaptionCount> FSliderCaptions{};
-    std::unique_ptr<TKelpraMain> FKelpra;
+    std::unique_ptr<core::TKelpraMain> FKelpra;
 };

@@ -1,7 +1,0 @@
-#include "platform/path_syntax.h"
-
-namespace platform {
-
-rules::PathSyntax NativePathSyntax() { return rules::kPosixPathSyntax; }
-
-}  // namespace platform

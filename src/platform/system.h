@@ -1,0 +1,29 @@
+#pragma once
+// The system's small services: the program's own path, the current directory, how paths
+// are written here, and what an open dialog for programs offers.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rules/file_path.h"
+
+namespace platform {
+
+// Full path of the running program file: GetModuleFileNameA on Windows (bytes in the
+// ANSI code page), /proc/self/exe resolved on Linux; empty if unknown.
+std::string ProgramFileName();
+
+// Makes `folder` the process's current directory, which the packer inherits. A folder
+// that cannot be entered (gone meanwhile) leaves the current directory as it was.
+void ChangeCurrentDirectory(const std::string& folder);
+
+// How paths are written here: the separators of the system and the lead-byte test of its
+// code page (the ANSI code page on Windows; none for UTF-8 on Linux).
+rules::PathSyntax NativePathSyntax();
+
+// Further entries of an open dialog's filter for programs, each a name and its patterns:
+// where programs carry no extension, a filter of extensions alone would hide them all.
+std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras();
+
+}  // namespace platform
