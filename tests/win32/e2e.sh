@@ -433,9 +433,14 @@ wait_exit 10
 
 # --- fifth start: the session ends under it ------------------------------------------------
 
-note "logoff or shut-down saves the settings as an exit does"
 rm -f "$INI"
-start_kelpra
+start_kelpra FAKE_UPX_STDERR="upx: a.exe: AlreadyPackedException: already packed by UPX"
+note "the packer's error lines follow its output in the pane"
+menu c v
+expect_text Memo1 ">upx -V"$'\r\n\r\n'"upx: a.exe: AlreadyPackedException: already packed by UPX" 10
+expect_text StatusBar1 " upxの出力を取得できませんでした。"
+
+note "logoff or shut-down saves the settings as an exit does"
 xdo windowmove "$WINDOW" 150 110
 moved() { ask bounds; [[ "$REPLY" != "245 131 "* ]]; }
 wait_until 5 moved || fail "the window did not move"
