@@ -431,7 +431,7 @@ sleep 0.5
 menu f x
 wait_exit 10
 
-# --- fifth start: the session ends under it ------------------------------------------------
+# --- fifth start: error lines, then the session ends under it ---------------------------
 
 rm -f "$INI"
 start_kelpra FAKE_UPX_STDERR="upx: a.exe: AlreadyPackedException: already packed by UPX"
