@@ -13,7 +13,7 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 const std::optional<rules::ProfileFile>& TIniFile::Content()
 {
     if (!loaded_) {
-        if (std::optional<std::string> bytes = ReadSettingsFile(path_))
+        if (std::optional<std::string> bytes = ReadSettingsFile(path_, &tooLarge_))
             content_ = rules::DecodeProfileFile(std::move(*bytes));
         loaded_ = true;
     }
@@ -23,6 +23,7 @@ const std::optional<rules::ProfileFile>& TIniFile::Content()
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def)
 {
     const std::optional<rules::ProfileFile>& content = Content();
+    if (tooLarge_) throw IniTooLargeError(path_ + " は大きすぎて設定ファイルとして使えません");
     if (!content) return def;
     const std::string_view text = content->text;
     if (!readSectionAt_ || readSection_ != section) {
@@ -58,7 +59,7 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 
 void TIniFile::UpdateFile()
 {
-    if (!changed_) return;
+    if (!changed_ || tooLarge_) return;  // said when it was read; left as it is
     // An 8-bit file's text is its bytes: written as it is, without a copy.
     const bool ok =
         content_ && (content_->encoding == rules::ProfileEncoding::Bytes

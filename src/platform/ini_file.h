@@ -24,6 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised on reading a file too large to be a settings file (a sparse file can claim
+// terabytes); what() is "<path> は大きすぎて設定ファイルとして使えません". Such a file is
+// neither read nor written: the program says so once, when it reads, and leaves it be.
+class IniTooLargeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TIniFile {
 public:
     // Creating the object does not touch the file.
@@ -32,6 +40,7 @@ public:
     const std::string& FileName() const { return path_; }
 
     // A missing file, section or key, or a value that is not a number, gives `def`.
+    // Throws IniTooLargeError for a file too large to be a settings file.
     int ReadInteger(const std::string& section, const std::string& key, int def);
     // Read as an integer with default 0/1; any non-zero value is true.
     bool ReadBool(const std::string& section, const std::string& key, bool def);
@@ -53,6 +62,7 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool changed_ = false;
+    bool tooLarge_ = false;
     std::optional<rules::ProfileFile> content_;
     // The section last read from and where it starts in the text, until the next write:
     // reading several keys of a large file looks for their section once.

@@ -18,8 +18,9 @@ extern const std::string_view kSettingsLineEnd;
 inline constexpr std::size_t kSettingsFileLimit = 64 << 20;
 
 // The file's bytes; an empty text when there is no file. nullopt when something is there
-// that is not a regular file, cannot be read, or holds more than kSettingsFileLimit.
-std::optional<std::string> ReadSettingsFile(const std::string& path);
+// that is not a regular file, cannot be read, or holds more than kSettingsFileLimit
+// (then `tooLarge` is set, if given).
+std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLarge = nullptr);
 
 // Puts `bytes` in place of the file as a whole: a complete new file is written beside it
 // and then renamed over it, so the old file is never seen half written and stays as it

@@ -236,9 +236,6 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
          [&] { EXPECT_EQ(ReadFile(Ini()), garbage + keys); }},
         {"50 MB", [&] { WriteFile(Ini(), big); }, false, {245, 131, 536, 370}, false,
          [&] { EXPECT_TRUE(ReadFile(Ini()) == big + keys); }},
-        // Too large to be a settings file: not held in memory, and left as it is.
-        {"a sparse file of 1 TiB", [&] { WriteFile(Ini(), ""); fs::resize_file(Ini(), 1ull << 40); },
-         false, {245, 131, 536, 370}, true, [&] { EXPECT_EQ(fs::file_size(Ini()), 1ull << 40); }},
         {"a directory",
          [&] {
              fs::create_directory(Ini());
@@ -300,6 +297,25 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
         fs::permissions(programDir, fs::perms::owner_all);
         fs::remove_all(Ini());
     }
+}
+
+// Too large to be a settings file (a sparse file claims a terabyte): not held in memory,
+// said once as the window opens, which then opens at its design bounds, and left as it is.
+TEST_F(BadInputTest, ASettingsFileTooLargeIsSaidOnceAndLeftAlone)
+{
+    WriteFile(Ini(), "");
+    fs::resize_file(Ini(), 1ull << 40);
+    Show();  // as a front-end shows the window: an error in FormShow goes to the box
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, Ini().string() + " は大きすぎて設定ファイルとして使えません.");
+    EXPECT_TRUE(view.boxes[0].error);
+    EXPECT_EQ(view.bounds, (rules::WindowBounds{245, 131, 536, 370}));
+    EXPECT_FALSE(kelpra->FEditFileNameAdd);
+    kelpra->Compress1Click();  // the window goes on
+    EXPECT_EQ(StatusLine(), std::string(" ") + kAskFileName);
+    Destroy();
+    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(fs::file_size(Ini()), 1ull << 40);
 }
 
 TEST_F(BadInputTest, FieldTextsReachThePackerAsTyped)

@@ -208,7 +208,7 @@ protected:
         };
         kelpra->Panel1Resize();
         kelpra->StatusBar1Resize();
-        kelpra->FormShow();
+        kelpra->HandleEvent([this] { kelpra->FormShow(); });  // as a front-end shows it
         return *kelpra;
     }
 

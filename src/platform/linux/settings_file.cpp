@@ -35,13 +35,16 @@ private:
     int fd_;
 };
 
-bool ReadAll(int fd, std::string& out)
+bool ReadAll(int fd, std::string& out, bool* tooLarge)
 {
     struct stat st {};
     // Room for what a save adds to the values, so editing a large file does not move it.
     constexpr size_t kEditRoom = 4096;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        if (static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit) return false;
+        if (static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit) {
+            if (tooLarge) *tooLarge = true;
+            return false;
+        }
         out.reserve(static_cast<size_t>(st.st_size) + kEditRoom);
     }
     char buf[65536];
@@ -53,7 +56,10 @@ bool ReadAll(int fd, std::string& out)
             return false;
         }
         out.append(buf, static_cast<size_t>(n));
-        if (out.size() > kSettingsFileLimit) return false;  // grew while being read
+        if (out.size() > kSettingsFileLimit) {  // grew while being read
+            if (tooLarge) *tooLarge = true;
+            return false;
+        }
     }
 }
 
@@ -110,7 +116,7 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& tempPath)
 
 }  // namespace
 
-std::optional<std::string> ReadSettingsFile(const std::string& path)
+std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLarge)
 {
     // Non-blocking, so a FIFO in the file's place cannot hang the open.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -121,7 +127,7 @@ std::optional<std::string> ReadSettingsFile(const std::string& path)
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     std::string bytes;
-    if (!ReadAll(fd.get(), bytes)) return std::nullopt;
+    if (!ReadAll(fd.get(), bytes, tooLarge)) return std::nullopt;
     return bytes;
 }
 

@@ -35,18 +35,23 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-bool ReadAll(HANDLE file, std::string& out)
+bool ReadAll(HANDLE file, std::string& out, bool* tooLarge)
 {
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > kSettingsFileLimit)
+    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > kSettingsFileLimit) {
+        if (tooLarge) *tooLarge = true;
         return false;
+    }
     char buf[65536];
     for (;;) {
         DWORD n = 0;
         if (!ReadFile(file, buf, sizeof buf, &n, nullptr)) return false;
         if (n == 0) return true;
         out.append(buf, n);
-        if (out.size() > kSettingsFileLimit) return false;  // grew while being read
+        if (out.size() > kSettingsFileLimit) {  // grew while being read
+            if (tooLarge) *tooLarge = true;
+            return false;
+        }
     }
 }
 
@@ -78,7 +83,7 @@ HANDLE CreateTemp(const std::string& path, std::string& tempPath)
 
 }  // namespace
 
-std::optional<std::string> ReadSettingsFile(const std::string& path)
+std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLarge)
 {
     Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -90,7 +95,7 @@ std::optional<std::string> ReadSettingsFile(const std::string& path)
     // A device (NUL, CON, a pipe) in the file's place is no settings file.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
     std::string bytes;
-    if (!ReadAll(file.get(), bytes)) return std::nullopt;
+    if (!ReadAll(file.get(), bytes, tooLarge)) return std::nullopt;
     return bytes;
 }
 
