@@ -1,5 +1,7 @@
 #include "rules/byte_text.h"
 
+#include "rules/utf8.h"
+
 namespace rules {
 
 namespace {
@@ -9,42 +11,18 @@ constexpr char32_t kLastStandIn = 0xEFFF;   // for byte 0xFF
 
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the valid UTF-8 sequence at i, and its character; 0 if there is none
+// The length of the valid UTF-8 character at i, and the character; 0 if there is none
 // (a stray byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).
 std::size_t SequenceAt(const std::string& s, std::size_t i, char32_t& c)
 {
-    const unsigned char b = At(s, i);
-    if (b < 0x80) {
-        c = b;
+    if (At(s, i) < 0x80) {
+        c = At(s, i);
         return 1;
     }
-    std::size_t length;
-    char32_t least;
-    if ((b & 0xE0) == 0xC0) {
-        length = 2, c = b & 0x1F, least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3, c = b & 0x0F, least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4, c = b & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!Continuation(At(s, i + k))) return 0;
-        c = (c << 6) | (At(s, i + k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
-}
-
-void AppendThreeBytes(std::string& out, char32_t c)
-{
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    const Utf8Sequence sequence = Utf8At(s, i);
+    if (!IsShortestForm(sequence)) return 0;
+    c = sequence.value;
+    return sequence.length;
 }
 
 }  // namespace
@@ -60,7 +38,8 @@ std::string TextFromBytes(const std::string& bytes)
             text.append(bytes, i, length);
             i += length;
         } else {
-            AppendThreeBytes(text, 0xEF00 + At(bytes, i));
+            char standIn[3];
+            text.append(standIn, PutUtf8(standIn, 0xEF00 + At(bytes, i)));
             ++i;
         }
     }

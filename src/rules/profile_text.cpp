@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/utf8.h"
+
 namespace rules {
 
 namespace {
@@ -227,73 +229,6 @@ void ForEachCodePoint(std::string_view bytes, bool bigEndian, Visit visit)
     }
 }
 
-size_t Utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// A code point (or a lone surrogate's value) in the UTF-8 form of its size, at `out`;
-// gives the end.
-char* PutUtf8(char* out, char32_t c)
-{
-    switch (Utf8Length(c)) {
-    case 1:
-        *out++ = static_cast<char>(c);
-        break;
-    case 2:
-        *out++ = static_cast<char>(0xC0 | c >> 6);
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        break;
-    case 3:
-        *out++ = static_cast<char>(0xE0 | c >> 12);
-        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        break;
-    default:
-        *out++ = static_cast<char>(0xF0 | c >> 18);
-        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        break;
-    }
-    return out;
-}
-
-// The UTF-8 sequence of two to four bytes at `at` with its length, or length 0 when there
-// is none. Overlong forms are taken too: decoding never gives them, and they stay one unit
-// each.
-struct Sequence {
-    char32_t value = 0;
-    size_t length = 0;
-};
-
-Sequence Utf8At(std::string_view s, size_t at)
-{
-    const auto lead = static_cast<unsigned char>(s[at]);
-    size_t length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (s.size() - at < length) return {};
-    for (size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(s[at + k]);
-        if ((c & 0xC0) != 0x80) return {};
-        value = value << 6 | (c & 0x3F);
-    }
-    if (length == 4 && (value < 0x10000 || value > 0x10FFFF)) return {};
-    return {value, length};
-}
-
 }  // namespace
 
 ProfileFile DecodeProfileFile(std::string bytes)
@@ -336,7 +271,7 @@ std::string EncodeProfileFile(const ProfileFile& file)
     };
     for (size_t at = 0; at < s.size();) {
         const auto c = static_cast<unsigned char>(s[at]);
-        const Sequence seq = c < 0x80 ? Sequence{} : Utf8At(s, at);
+        const Utf8Sequence seq = c < 0x80 ? Utf8Sequence{} : Utf8At(s, at);
         if (seq.length == 0) {
             put(c);
             ++at;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/core_names.h"
 #include "../support/file_bytes.h"
 #include "../support/program_folder.h"
 
@@ -31,17 +32,8 @@
 
 #include "core/kelpra_view.h"
 #include "core/Main.h"
-#include "core/UPXThrd.h"
 #include "core/ui_gate.h"
 
-// The window's behaviour by the names of its form.
-using core::TKelpraMain;
-using core::TUPXThread;
-using core::kAskFileName;
-using core::kNameNotGivable;
-using core::kStatusNoOutput;
-using core::kStatusRunning;
-using core::kStatusStartFailed;
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "../support/core_names.h"
 #include "../support/file_bytes.h"
 #include "../support/program_folder.h"
 
@@ -20,17 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/UPXThrd.h"
 #include "qt/kelpra_window.h"
 
-// The window's behaviour by the names of its form.
-using core::TKelpraMain;
-using core::TUPXThread;
-using core::kAskFileName;
-using core::kNameNotGivable;
-using core::kStatusNoOutput;
-using core::kStatusRunning;
-using core::kStatusStartFailed;
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,13 @@
+#pragma once
+// The window's behaviour by the names of its form, as the tests call it.
+
+#include "core/Main.h"
+#include "core/UPXThrd.h"
+
+using core::TKelpraMain;
+using core::TUPXThread;
+using core::kAskFileName;
+using core::kNameNotGivable;
+using core::kStatusNoOutput;
+using core::kStatusRunning;
+using core::kStatusStartFailed;
