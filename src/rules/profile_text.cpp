@@ -209,26 +209,6 @@ char32_t UnitAt(std::string_view bytes, size_t at, bool bigEndian)
     return bigEndian ? b0 << 8 | b1 : b1 << 8 | b0;
 }
 
-// Each code point of the whole code units, a pair of surrogates as one, a lone surrogate
-// as its own value.
-template <typename Visit>
-void ForEachCodePoint(std::string_view bytes, bool bigEndian, Visit visit)
-{
-    const size_t units = bytes.size() / 2;
-    for (size_t i = 0; i < units; ++i) {
-        const char32_t u = UnitAt(bytes, 2 * i, bigEndian);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            const char32_t next = UnitAt(bytes, 2 * i + 2, bigEndian);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                visit(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        visit(u);
-    }
-}
-
 }  // namespace
 
 ProfileFile DecodeProfileFile(std::string bytes)
@@ -247,10 +227,11 @@ ProfileFile DecodeProfileFile(std::string bytes)
     // Measured first, so that a large file's text is allocated once and no larger than it is.
     const bool bigEndian = file.encoding == ProfileEncoding::Utf16Be;
     size_t length = 0;
-    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { length += Utf8Length(c); });
+    const auto unit = [&](size_t i) { return UnitAt(bytes, 2 * i, bigEndian); };
+    ForEachUtf16CodePoint(bytes.size() / 2, unit, [&](char32_t c) { length += Utf8Length(c); });
     file.text.resize(length);
     char* out = file.text.data();
-    ForEachCodePoint(bytes, bigEndian, [&](char32_t c) { out = PutUtf8(out, c); });
+    ForEachUtf16CodePoint(bytes.size() / 2, unit, [&](char32_t c) { out = PutUtf8(out, c); });
     if (bytes.size() % 2 != 0) file.oddByte = bytes.substr(bytes.size() - 1);
     return file;
 }
@@ -264,26 +245,12 @@ std::string EncodeProfileFile(const ProfileFile& file)
     std::string bytes(2 * s.size() + file.oddByte.size(), '\0');
     char* out = bytes.data();
     const int high = file.encoding == ProfileEncoding::Utf16Be ? 0 : 1;
-    auto put = [&](char32_t unit) {
+    auto put = [&](char16_t unit) {
         out[high] = static_cast<char>(unit >> 8);
         out[1 - high] = static_cast<char>(unit & 0xFF);
         out += 2;
     };
-    for (size_t at = 0; at < s.size();) {
-        const auto c = static_cast<unsigned char>(s[at]);
-        const Utf8Sequence seq = c < 0x80 ? Utf8Sequence{} : Utf8At(s, at);
-        if (seq.length == 0) {
-            put(c);
-            ++at;
-        } else if (seq.value >= 0x10000) {
-            put(0xD800 + ((seq.value - 0x10000) >> 10));
-            put(0xDC00 + ((seq.value - 0x10000) & 0x3FF));
-            at += seq.length;
-        } else {
-            put(seq.value);
-            at += seq.length;
-        }
-    }
+    ForEachUtf16Unit(s, put);
     out = std::copy(file.oddByte.begin(), file.oddByte.end(), out);
     bytes.resize(static_cast<size_t>(out - bytes.data()));
     return bytes;

@@ -65,4 +65,22 @@ char* PutUtf8(char* out, char32_t c)
     return out;
 }
 
+std::string Utf8FromUtf16(std::u16string_view units)
+{
+    std::string text;
+    text.reserve(units.size());
+    char bytes[4];
+    ForEachUtf16CodePoint(units.size(), [&](std::size_t i) { return char32_t{units[i]}; },
+                          [&](char32_t c) { text.append(bytes, PutUtf8(bytes, c)); });
+    return text;
+}
+
+std::u16string Utf16FromUtf8(std::string_view text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    ForEachUtf16Unit(text, [&](char16_t unit) { units.push_back(unit); });
+    return units;
+}
+
 }  // namespace rules
