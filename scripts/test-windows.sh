@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds the Windows tests (mingw-w64) into
 # build-windows-tests/ and runs them under Wine, headless: the rules, the platform layer
-# (processes, pipes, the settings file, ANSI paths) and the window's behaviour against a
+# (processes, pipes, the settings file, paths in any characters) and the window's behaviour against a
 # fake view, with the stand-in packer upx.exe. Fails when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,8 +24,7 @@ for program in rules_tests platform_tests core_tests; do
   log="$build/$program.log"
   rc=0
   wine_env_run "$build/tests-bin/$program.exe" --gtest_brief=1 >"$log" 2>&1 || rc=$?
-  # The programs' texts are bytes in code page 932.
-  iconv -f CP932 -t UTF-8 -c <"$log" || true
+  cat "$log"
   echo
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log")
   passed=$((passed + ${n:-0}))

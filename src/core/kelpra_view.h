@@ -1,7 +1,8 @@
 #pragma once
 // What the window's behaviour reads or changes on screen. Each front-end (one per
 // toolkit) implements it over its own controls; the core (Main.h) never sees a control.
-// Texts are bytes in the program's code page: a front-end converts them at this edge.
+// Texts are UTF-8 (on Linux, a file name's bytes as the system holds them): a front-end
+// converts them at this edge.
 
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ class TKelpraView {
 public:
     virtual ~TKelpraView() = default;
 
-    // The file-name field EditFileName1; none when it holds text the core's bytes cannot
-    // carry exactly (a character outside the ANSI code page on Windows).
+    // The file-name field EditFileName1; none when it holds text the packer cannot be given
+    // exactly (on Windows, a character outside the ANSI code page, in which it reads its
+    // command line).
     virtual std::optional<std::string> FileNameText() = 0;
     virtual void SetFileNameText(const std::string& text) = 0;
     // The level slider TrackBar1, 1..10.

@@ -3,7 +3,7 @@
 // builds its window from these tables in one loop and dispatches menu commands through
 // them; the window's behaviour (Main.h) is the class the form belongs to.
 //
-// Texts are the program's own, in its code page, as every text of the core.
+// Texts are the program's own, in UTF-8, as every text of the core.
 
 #include <cstddef>
 #include <iterator>

@@ -33,14 +33,15 @@ public:
     // 0 when it did not fail.
     int StartError() const;
     // The same as the system words it, in the user's language and in the encoding the
-    // program holds its texts in (the locale's; the ANSI code page on Windows). Empty
-    // when Start did not fail.
+    // program holds its texts in (the locale's; UTF-8 on Windows). Empty when Start did
+    // not fail.
     std::string StartErrorText() const;
 
     // Waits until the child has ended by itself, draining both of its pipes all along so
     // it never blocks on a full one. Keeps the first `limit` bytes of standard output in
-    // `output` and those of standard error in `errors`, and drops the rest. Returns true
-    // when at least one byte came on standard output.
+    // `output` and those of standard error in `errors`, and drops the rest (on Windows the
+    // bytes kept, in the packer's ANSI code page, are given as the program's UTF-8).
+    // Returns true when at least one byte came on standard output.
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
     bool WaitForEnd(std::string& output, std::string& errors, std::size_t limit);

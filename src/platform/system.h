@@ -10,16 +10,15 @@
 
 namespace platform {
 
-// Full path of the running program file: GetModuleFileNameA on Windows (bytes in the
-// ANSI code page), /proc/self/exe resolved on Linux; empty if unknown.
+// Full path of the running program file, in UTF-8 on Windows (any name the system can
+// hold), /proc/self/exe resolved on Linux; empty if unknown.
 std::string ProgramFileName();
 
 // Makes `folder` the process's current directory, which the packer inherits. A folder
 // that cannot be entered (gone meanwhile) leaves the current directory as it was.
 void ChangeCurrentDirectory(const std::string& folder);
 
-// How paths are written here: the separators of the system and the lead-byte test of its
-// code page (the ANSI code page on Windows; none for UTF-8 on Linux).
+// How paths are written here: the separators of the system.
 rules::PathSyntax NativePathSyntax();
 
 // Further entries of an open dialog's filter for programs, each a name and its patterns:

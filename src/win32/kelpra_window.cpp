@@ -59,7 +59,7 @@ HFONT PixelFont(const std::string& face)
 {
     return CreateFontW(-core::kForm.FontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, ProgramText(face).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(face).c_str());
 }
 
 // The window class and styles of each kind of control. The panel has no window here: its
@@ -134,7 +134,7 @@ TKelpraWindow::TKelpraWindow(HINSTANCE instance) : FInstance(instance)
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT outer{0, 0, core::kForm.ClientWidth, core::kForm.ClientHeight};
     AdjustWindowRectEx(&outer, style, TRUE, 0);
-    CreateWindowExW(0, kWindowClass, ProgramText(core::kForm.Caption).c_str(), style,
+    CreateWindowExW(0, kWindowClass, Wide(core::kForm.Caption).c_str(), style,
                     core::kForm.Left, core::kForm.Top, outer.right - outer.left,
                     outer.bottom - outer.top, nullptr, MainMenu1, instance, this);
 
@@ -183,7 +183,7 @@ HWND TKelpraWindow::MakeControl(std::size_t index)
     const core::TControlDescription& d = core::kControls[index];
     const ControlClass kind = ClassOf(d.Kind, d.Centred);
     if (!kind.name) return nullptr;
-    const std::wstring caption = ProgramText(d.Caption);
+    const std::wstring caption = Wide(d.Caption);
     HFONT font = d.Font == core::TFontKind::Window ? FFont
                  : d.Font == core::TFontKind::Fixed ? FMemoFont
                                                     : nullptr;
@@ -217,10 +217,10 @@ HMENU TKelpraWindow::MakeMenus()
         switch (d.Kind) {
         case core::TMenuKind::Menu:
             menu = CreatePopupMenu();
-            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), ProgramText(d.Caption).c_str());
+            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Wide(d.Caption).c_str());
             break;
         case core::TMenuKind::Item:
-            AppendMenuW(menu, MF_STRING, CommandId(i), ProgramText(d.Caption).c_str());
+            AppendMenuW(menu, MF_STRING, CommandId(i), Wide(d.Caption).c_str());
             break;
         case core::TMenuKind::Separator:
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -385,7 +385,7 @@ void TKelpraWindow::DropFiles(HDROP drop)
             const UINT length = DragQueryFileW(drop, i, nullptr, 0);
             std::wstring name(length + 1, L'\0');
             name.resize(DragQueryFileW(drop, i, name.data(), length + 1));
-            items.push_back(Ansi(name).value_or(""));
+            items.push_back(PackerText(name).value_or(""));
         }
     }
     FKelpra->WMDropFiles(items);
@@ -393,7 +393,7 @@ void TKelpraWindow::DropFiles(HDROP drop)
 
 // --- TKelpraView -------------------------------------------------------------------------
 
-std::optional<std::string> TKelpraWindow::FileNameText() { return Ansi(WindowText(EditFileName1)); }
+std::optional<std::string> TKelpraWindow::FileNameText() { return PackerText(WindowText(EditFileName1)); }
 
 void TKelpraWindow::SetFileNameText(const std::string& text)
 {
@@ -444,7 +444,7 @@ void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels
     }
     SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)
-        SendMessageW(StatusBar1, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(ProgramText(panels[i].Text).c_str()));
+        SendMessageW(StatusBar1, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panels[i].Text).c_str()));
     UpdateWindow(StatusBar1);  // paint now, not at the next idle moment
 }
 

@@ -11,7 +11,7 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
     // Pairs of name and patterns, each ending in a zero, and one more zero at the end.
     std::wstring filter;
     for (const auto& entry : setup.Filter) {
-        filter += ProgramText(entry.Name) + L'\0';
+        filter += Wide(entry.Name) + L'\0';
         for (size_t i = 0; i < entry.Patterns.size(); ++i)
             filter += (i ? L";" : L"") + Wide(entry.Patterns[i]);
         filter += L'\0';
@@ -45,6 +45,6 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
         for (; *p; p += std::char_traits<wchar_t>::length(p) + 1) chosen.push_back(first + p);
     }
     // A name the code page cannot hold is marked as not taken.
-    for (const auto& name : chosen) files.push_back(Ansi(name).value_or(""));
+    for (const auto& name : chosen) files.push_back(PackerText(name).value_or(""));
     return true;
 }

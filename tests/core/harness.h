@@ -23,8 +23,6 @@
 #include <thread>
 #include <vector>
 
-// <chrono> itself stays out: its "µs" has no place in code page 932, the Windows build's
-// execution character set; <thread> and <condition_variable> bring the clocks.
 #ifdef _WIN32
 #include <windows.h>
 #undef MessageBox  // the view's own
@@ -40,15 +38,15 @@ using Lines = std::vector<std::string>;
 
 #ifdef _WIN32
 // The packer inherits the system's environment block; a path's c_str() is wide here.
-inline int setenv(const char* name, const char* value, int)
-{
-    return SetEnvironmentVariableA(name, value) ? 0 : -1;
-}
 inline int setenv(const char* name, const wchar_t* value, int)
 {
-    return setenv(name, AnsiOf(value).c_str(), 1);
+    return SetEnvironmentVariableW(Wide(name).c_str(), value) ? 0 : -1;
 }
-inline int unsetenv(const char* name) { return SetEnvironmentVariableA(name, nullptr) ? 0 : -1; }
+inline int setenv(const char* name, const char* value, int)
+{
+    return setenv(name, Wide(value).c_str(), 1);
+}
+inline int unsetenv(const char* name) { return SetEnvironmentVariableW(Wide(name).c_str(), nullptr) ? 0 : -1; }
 #endif
 
 // The UI thread's queue of handed-over calls; the test thread is the UI thread.

@@ -151,14 +151,14 @@ TEST_F(RunTest, CapturesAtMostFourThousandBytes)
 TEST_F(RunTest, CutInsideALineAndACharacter)
 {
     // 3997 bytes, a line break, then a character (three bytes in UTF-8, two in code page
-    // 932) cut after its first byte.
-    std::string out = std::string(3997, 'a') + "\r\n" + "圧縮";
+    // 932) cut after its first byte: the limit counts the packer's own bytes.
+    std::string out = std::string(3997, 'a') + "\r\n" + StandInBytes("圧縮");
     WriteFile(root / "out.txt", out);
     ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
     EXPECT_EQ(PaneLines(),
-              (Lines{">upx -V", "", std::string(3997, 'a'), std::string("圧").substr(0, 1)}));
+              (Lines{">upx -V", "", std::string(3997, 'a'), FromStandIn(StandInBytes("圧").substr(0, 1))}));
 }
 
 TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)
@@ -190,7 +190,7 @@ TEST_F(RunTest, FieldTextReachesThePackerUnchanged)
     view.fileName = "\"my file.exe\" 圧縮.exe -leading.exe ; touch hacked $(touch hacked2) `id` | cat > out";
     view.position = 10;
     RunAndWait(&TKelpraMain::Compress1Click);
-    EXPECT_EQ(ReadFile(record), (root / "work").string() +
+    EXPECT_EQ(FromStandIn(ReadFile(record)), (root / "work").string() +
                                     "\n--best\nmy file.exe\n圧縮.exe\n-leading.exe\n;\ntouch\n"
                                     "hacked\n$(touch\nhacked2)\n`id`\n|\ncat\n>\nout\n");
     EXPECT_FALSE(fs::exists(root / "work" / "hacked"));
@@ -210,7 +210,7 @@ TEST_F(RunTest, TestWithEmptyFieldExpandsStarDotStarInTheCurrentFolder)
     Show();
     RunAndWait(&TKelpraMain::Test1Click);
     EXPECT_EQ(PaneLines().front(), ">upx -t *.*");
-    EXPECT_EQ(ReadFile(record), (root / "work").string() + "\n-t\na.exe\nb.EXE\nREADME\n");
+    EXPECT_EQ(FromStandIn(ReadFile(record)), (root / "work").string() + "\n-t\na.exe\nb.EXE\nREADME\n");
 }
 
 class OddProgramFolder : public CoreTest {

@@ -10,7 +10,7 @@
 #include "platform/packer_process.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows/wide_text.h"
 #endif
 
 // The quoted program, then the arguments: as the window composes the command line when
@@ -18,15 +18,7 @@
 inline std::string QuotedCommand(const std::filesystem::path& program, const std::string& arguments)
 {
 #ifdef _WIN32
-    // The program's texts are bytes in the ANSI code page.
-    const std::wstring wide = program.wstring();
-    const int size = static_cast<int>(wide.size());
-    std::string ansi(static_cast<std::size_t>(
-                         WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), static_cast<int>(ansi.size()),
-                        nullptr, nullptr);
-    return "\"" + ansi + "\"" + arguments;
+    return "\"" + platform::Utf8(program.wstring()) + "\"" + arguments;
 #else
     return "\"" + program.string() + "\"" + arguments;
 #endif

@@ -22,7 +22,7 @@ protected:
     std::string CommandLine(const std::string& arguments) const
     {
 #ifdef _WIN32
-        return "\"" + AnsiOf(packerFile.wstring()) + "\"" + arguments;
+        return "\"" + Utf8(packerFile.wstring()) + "\"" + arguments;
 #else
         return "\"" + packerFile.string() + "\"" + arguments;
 #endif

@@ -20,13 +20,15 @@ TEST_F(PackerProcessTest, CapturesTheReport)
 TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)
 {
     // Japanese text so that the cut at 4000 falls inside a character; sizes beyond the
-    // pipe's capacity show that the packer is drained while it runs.
+    // pipe's capacity show that the packer is drained while it runs. The limit counts the
+    // packer's own bytes.
     std::string text;
-    while (text.size() < 300000) text += "圧縮しました: file.exe\n";
+    while (text.size() < 300000) text += StandInBytes("圧縮しました: file.exe\n");
     for (const std::size_t size : {std::size_t{1}, kLimit - 1, kLimit, kLimit + 1,
                                    std::size_t{70000}, std::size_t{300000}}) {
         PrintBytes(text.substr(0, size));
-        EXPECT_EQ(Run(" -l a.exe"), (Result{true, text.substr(0, std::min(size, kLimit)), ""}))
+        EXPECT_EQ(Run(" -l a.exe"),
+                  (Result{true, FromStandIn(text.substr(0, std::min(size, kLimit))), ""}))
             << size;
     }
 }

@@ -246,7 +246,9 @@ TEST_F(StartTest, StatusBarGrowsToALargeFont)
         TStatusBar& bar = *window->StatusBar1;
         const int text = bar.fontMetrics().height();
         EXPECT_GE(bar.TextRect(0).height() - 2, text);
-        if (bar.height() != 19) EXPECT_EQ(bar.height() - 4, text);
+        if (bar.height() != 19) {
+            EXPECT_EQ(bar.height() - 4, text);
+        }
         EXPECT_EQ(window->Memo1->height() + bar.height(), window->centralWidget()->height() - 105);
         EXPECT_EQ(bar.geometry().bottom(), window->centralWidget()->height() - 1);
     };

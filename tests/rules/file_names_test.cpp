@@ -86,7 +86,7 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
 
 TEST(OpenDialogNamesLength, TheFolderOnceThenTheNames)
 {
-    const rules::PathSyntax windows = rules::WindowsPathSyntax(rules::NoLeadByte);
+    const rules::PathSyntax windows = rules::kWindowsPathSyntax;
     const struct {
         const char* what;
         rules::PathSyntax syntax;

@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "shift_jis.h"
-
 namespace {
 
 using rules::kPosixPathSyntax;
-using testing_support::ShiftJisLeadByte;
-
-constexpr rules::PathSyntax kCodePage932 = rules::WindowsPathSyntax(ShiftJisLeadByte);
-// A single-byte ANSI code page (1252): every byte is a character of its own.
-constexpr rules::PathSyntax kCodePage1252 = rules::WindowsPathSyntax(rules::NoLeadByte);
+using rules::kWindowsPathSyntax;
 
 struct Case {
     const char* path;
@@ -30,21 +24,16 @@ TEST(ExtractFilePath, KeepsTheLastSeparator)
         // On Linux a backslash or a colon is part of a name.
         {"/a\\b/c:d\\kelpra", kPosixPathSyntax, "/a\\b/"},
 
-        {"C:\\Program Files\\Kelpra\\kelpra.exe", kCodePage932, "C:\\Program Files\\Kelpra\\"},
-        {"C:kelpra.exe", kCodePage932, "C:"},
-        {"\\\\server\\share\\kelpra.exe", kCodePage932, "\\\\server\\share\\"},
-        {"kelpra.exe", kCodePage932, ""},
+        {"C:\\Program Files\\Kelpra\\kelpra.exe", kWindowsPathSyntax, "C:\\Program Files\\Kelpra\\"},
+        {"C:kelpra.exe", kWindowsPathSyntax, "C:"},
+        {"\\\\server\\share\\kelpra.exe", kWindowsPathSyntax, "\\\\server\\share\\"},
+        {"kelpra.exe", kWindowsPathSyntax, ""},
         // Only the system's own separators count; GetModuleFileNameA never gives a '/'.
-        {"C:/tools/kelpra.exe", kCodePage932, "C:"},
-        // The second byte of ソ, 表 or 能 is 0x5C and no separator.
-        {"C:\\" SJIS_SO SJIS_FUTO "\\kelpra.exe", kCodePage932, "C:\\" SJIS_SO SJIS_FUTO "\\"},
-        {"C:\\" SJIS_HYO, kCodePage932, "C:\\"},
-        {"C:\\tools\\" SJIS_NO SJIS_SO, kCodePage932, "C:\\tools\\"},
-        {"D:" SJIS_NO "\\x", kCodePage932, "D:" SJIS_NO "\\"},
-        // A lead byte at the very end has no second byte to swallow.
-        {"C:\\a\\\x83", kCodePage932, "C:\\a\\"},
-        // The same bytes under a single-byte code page: there 0x5C is a '\'.
-        {"C:\\" SJIS_HYO, kCodePage1252, "C:\\" SJIS_HYO},
+        {"C:/tools/kelpra.exe", kWindowsPathSyntax, "C:"},
+        // ソ, 表 and 能, whose second byte in code page 932 is '\', hold none in UTF-8.
+        {"C:\\ソフト表\\kelpra.exe", kWindowsPathSyntax, "C:\\ソフト表\\"},
+        {"C:\\表", kWindowsPathSyntax, "C:\\"},
+        {"D:能\\x", kWindowsPathSyntax, "D:能\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rules::ExtractFilePath(c.path, c.syntax), c.expected) << c.path;
@@ -61,13 +50,10 @@ TEST(ApplicationTitle, NameUpToFirstDotRestInLowerCase)
         {"/x.y/KelPra", kPosixPathSyntax, "Kelpra"},
         {"/opt/圧縮ABC", kPosixPathSyntax, "圧縮abc"},
 
-        {"C:\\Program Files\\Kelpra\\KELPRA.EXE", kCodePage932, "Kelpra"},
-        {"C:\\" SJIS_SO SJIS_FUTO "\\KELPRA.EXE", kCodePage932, "Kelpra"},
-        {"C:\\" SJIS_HYO ".exe", kCodePage932, SJIS_HYO},
-        {"C:\\tools\\" SJIS_NO "KELPRA.exe", kCodePage932, SJIS_NO "kelpra"},
-        // A second byte that reads as a capital letter is not a letter.
-        {"C:\\KELPRA" SJIS_A "X.EXE", kCodePage932, "Kelpra" SJIS_A "x"},
-        {"C:\\" SJIS_A "B.EXE", kCodePage932, SJIS_A "b"},
+        {"C:\\Program Files\\Kelpra\\KELPRA.EXE", kWindowsPathSyntax, "Kelpra"},
+        {"C:\\ソフト表\\KELPRA.EXE", kWindowsPathSyntax, "Kelpra"},
+        {"C:\\表.exe", kWindowsPathSyntax, "表"},
+        {"C:\\tools\\能KELPRA.exe", kWindowsPathSyntax, "能kelpra"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rules::ApplicationTitle(c.path, c.syntax), c.expected) << c.path;

@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shift_jis.h"
-
 namespace {
-
-constexpr rules::PathSyntax kCodePage932 =
-    rules::WindowsPathSyntax(testing_support::ShiftJisLeadByte);
 
 struct Row {
     const char* program;
@@ -42,20 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"/a/x.y\\kelpra", "/a/x.INI"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowsCodePage932, SettingsPathForTest,
+    Windows, SettingsPathForTest,
     testing::Values(
         Row{"C:\\Program Files\\Kelpra\\Kelpra.exe", "C:\\Program Files\\Kelpra\\Kelpra.INI",
-            kCodePage932},
-        Row{"C:\\x.y\\kelpra", "C:\\x.y\\kelpra.INI", kCodePage932},
+            rules::kWindowsPathSyntax},
+        Row{"C:\\x.y\\kelpra", "C:\\x.y\\kelpra.INI", rules::kWindowsPathSyntax},
         // The drive's colon ends a folder too.
-        Row{"C:kelpra.exe", "C:kelpra.INI", kCodePage932},
-        Row{"C:x.y:kelpra", "C:x.y:kelpra.INI", kCodePage932},
-        // Second bytes 0x5C (ソ, 表, 能) are neither separators nor the end of the name.
-        Row{"C:\\" SJIS_SO SJIS_FUTO "\\kelpra.exe", "C:\\" SJIS_SO SJIS_FUTO "\\kelpra.INI",
-            kCodePage932},
-        Row{"C:\\" SJIS_HYO ".exe", "C:\\" SJIS_HYO ".INI", kCodePage932},
-        Row{"C:\\" SJIS_NO, "C:\\" SJIS_NO ".INI", kCodePage932},
-        Row{"C:\\kelpra." SJIS_HYO, "C:\\kelpra.INI", kCodePage932},
-        Row{"C:\\x.y\\" SJIS_SO, "C:\\x.y\\" SJIS_SO ".INI", kCodePage932}));
+        Row{"C:kelpra.exe", "C:kelpra.INI", rules::kWindowsPathSyntax},
+        Row{"C:x.y:kelpra", "C:x.y:kelpra.INI", rules::kWindowsPathSyntax},
+        Row{"C:\\ソフト表\\kelpra.exe", "C:\\ソフト表\\kelpra.INI", rules::kWindowsPathSyntax},
+        Row{"C:\\kelpra.表", "C:\\kelpra.INI", rules::kWindowsPathSyntax},
+        Row{"C:\\x.y\\能", "C:\\x.y\\能.INI", rules::kWindowsPathSyntax}));
 
 }  // namespace

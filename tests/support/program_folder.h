@@ -14,23 +14,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
-// The program's texts are bytes in the ANSI code page; the file system's names are wide.
-inline std::wstring WideOf(const std::string& ansi)
-{
-    const int size = static_cast<int>(ansi.size());
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
-    return wide;
-}
-inline std::string AnsiOf(const std::wstring& wide)
-{
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), n, nullptr, nullptr);
-    return ansi;
-}
+#include "platform/windows/wide_text.h"
+
+// The program's texts are UTF-8; the file system's names are wide.
+using platform::Utf8;
+using platform::Wide;
 // The stand-in packer upx.exe, built beside the test program.
 inline std::filesystem::path StandInPacker()
 {
@@ -44,8 +32,7 @@ inline std::filesystem::path StandInPacker() { return std::filesystem::path(KELP
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
-    // folderName: the program's folder below a fresh temporary directory (bytes in the
-    // ANSI code page on Windows).
+    // folderName: the program's folder below a fresh temporary directory.
     void SetUpProgram(const std::string& folderName = "prog", bool withPacker = true)
     {
         namespace fs = std::filesystem;
@@ -53,7 +40,7 @@ protected:
                ("kelpra-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
         fs::remove_all(root);
 #ifdef _WIN32
-        programDir = root / WideOf(folderName);
+        programDir = root / Wide(folderName);
         programFile = programDir / "kelpra.exe";
         packerFile = programDir / "upx.exe";
 #else
@@ -86,7 +73,7 @@ protected:
     std::string ProgramFileName() const
     {
 #ifdef _WIN32
-        return AnsiOf(programFile.wstring());
+        return Utf8(programFile.wstring());
 #else
         return programFile.string();
 #endif

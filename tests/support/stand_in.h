@@ -9,6 +9,8 @@
 #ifdef _WIN32
 #include <cwchar>
 #include <windows.h>
+
+#include "platform/windows/wide_text.h"
 #else
 #include <cstdlib>
 #include <unistd.h>
@@ -38,5 +40,31 @@ inline void ClearStandInVariables()
     }
     for (const auto& name : names)
         ::unsetenv(name.c_str());
+#endif
+}
+
+// The stand-in, like the packer, takes and gives bytes in the ANSI code page on Windows,
+// and the program's own bytes on Linux: the bytes it writes for a text of the program's,
+// and the program's text for bytes it wrote (its output, its record of its arguments).
+inline std::string StandInBytes(const std::string& text)
+{
+#ifdef _WIN32
+    const std::wstring wide = platform::Wide(text);
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, bytes.data(), n, nullptr, nullptr);
+    return bytes;
+#else
+    return text;
+#endif
+}
+
+inline std::string FromStandIn(const std::string& bytes)
+{
+#ifdef _WIN32
+    return platform::Utf8FromAnsi(bytes);
+#else
+    return bytes;
 #endif
 }

@@ -108,6 +108,9 @@ expect_like()
     wait_until "$limit" answer_matches || fail "$request: '$REPLY', expected '$pattern'"
 }
 
+# moved: the window is no longer where it opens first.
+moved() { ask bounds; [[ "$REPLY" != "245 131 "* ]]; }
+
 # expect_text CONTROL TEXT [SECONDS]: the control shows TEXT.
 expect_text() { expect "text $1" "$(esc "$2")" "${3:-5}"; }
 
@@ -431,6 +434,36 @@ sleep 0.5
 menu f x
 wait_exit 10
 
+# --- a program folder that code page 1252 cannot name ---------------------------------
+
+note "started from a folder named ソフト表 under 1252: the packer runs, the error box reads right"
+MAIN_APP_DIR=$APP_DIR
+APP_DIR=$E2E_DIR/ソフト表
+INI=$APP_DIR/kelpra.INI
+mkdir "$APP_DIR"
+cp "$MAIN_APP_DIR/kelpra.exe" "$MAIN_APP_DIR/upx.exe" "$APP_DIR/"
+start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
+run v "upx -V" -V
+mkdir "$INI"
+menu f x
+expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
+keys Return
+wait_exit 10
+rmdir "$INI"
+
+note "and saves its settings there"
+start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
+xdo windowmove "$WINDOW" 150 110
+wait_until 5 moved || fail "the window did not move"
+ask bounds
+read -r left top width height <<<"$REPLY"
+menu f x
+wait_exit 10
+[[ "$(tr -d '\r' <"$INI" 2>/dev/null)" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
+    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings saved in ソフト表: $(cat "$INI" 2>&1)"
+APP_DIR=$MAIN_APP_DIR
+INI=$APP_DIR/kelpra.INI
+
 # --- fifth start: error lines, then the session ends under it ---------------------------
 
 rm -f "$INI"
@@ -442,7 +475,6 @@ expect_text StatusBar1 " upxの出力を取得できませんでした。"
 
 note "logoff or shut-down saves the settings as an exit does"
 xdo windowmove "$WINDOW" 150 110
-moved() { ask bounds; [[ "$REPLY" != "245 131 "* ]]; }
 wait_until 5 moved || fail "the window did not move"
 ask bounds
 read -r left top width height <<<"$REPLY"

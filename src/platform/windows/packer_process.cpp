@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/windows/system_error.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform {
 
@@ -81,17 +82,46 @@ struct PipeReader {
     }
 };
 
-// The program's name as the system takes it from the front of the command line.
-std::string ProgramOf(const std::string& commandLine)
+// The program's name as the system takes it from the front of the command line, and
+// where the arguments begin after it.
+struct ProgramToken {
+    std::string program;
+    std::size_t end = 0;
+};
+
+ProgramToken ProgramOf(const std::string& commandLine)
 {
     std::size_t begin = commandLine.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string::npos) return {{}, commandLine.size()};
     if (commandLine[begin] == '"') {
         const std::size_t end = commandLine.find('"', ++begin);
-        return commandLine.substr(begin, end == std::string::npos ? end : end - begin);
+        if (end == std::string::npos) return {commandLine.substr(begin), commandLine.size()};
+        return {commandLine.substr(begin, end - begin), end + 1};
     }
-    const std::size_t end = commandLine.find_first_of(" \t", begin);
-    return commandLine.substr(begin, end == std::string::npos ? end : end - begin);
+    const std::size_t end = std::min(commandLine.find_first_of(" \t", begin), commandLine.size());
+    return {commandLine.substr(begin, end - begin), end};
+}
+
+// What the system is given to start the packer: the program's path apart (empty: taken
+// from the line) and the command line as wide characters.
+struct Launch {
+    std::wstring application;
+    std::wstring commandLine;
+};
+
+// The packer reads its command line in the ANSI code page. Where that cannot hold the
+// program's own path (its folder named outside the code page), the packer would read a
+// look-alike of it, or '?' that its runtime expands, as its first argument: the system is
+// then given the path apart, and the line names the program by its file name alone. The
+// arguments are those of the line as composed either way.
+Launch LaunchOf(const std::string& commandLine, const ProgramToken& token)
+{
+    std::wstring program = Wide(token.program);
+    if (AnsiHolds(program)) return {{}, Wide(commandLine)};
+    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
+    // The system's own rule for a program named on the command line.
+    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
+    return {program, L"\"" + program.substr(name) + L"\"" + Wide(commandLine.substr(token.end))};
 }
 
 }  // namespace
@@ -128,12 +158,14 @@ bool PackerProcess::Start(const std::string& commandLine)
     // One run per object.
     if (s.process != nullptr || s.outRead != nullptr) return false;
     s.startError = 0;
-    s.program = ProgramOf(commandLine);
+    const ProgramToken token = ProgramOf(commandLine);
+    s.program = token.program;
+    Launch launch = LaunchOf(commandLine, token);
 
     // The packer's window hidden, its standard output and error the pipes; standard input
     // as this program was started with it.
-    STARTUPINFOA startup{};
-    GetStartupInfoA(&startup);
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = SW_HIDE;
 
@@ -146,7 +178,7 @@ bool PackerProcess::Start(const std::string& commandLine)
     };
     // The system takes 32,767 characters with the terminating one; some of its versions
     // report a longer line only as a bad parameter.
-    if (WideOf(commandLine).size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
+    if (launch.commandLine.size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     // Only the write ends go to the packer: a read end it held would keep its pipe from
@@ -162,9 +194,9 @@ bool PackerProcess::Start(const std::string& commandLine)
 
     // The command line as composed: the system takes the program from its front, and the
     // packer's runtime splits the rest and expands its wildcards.
-    std::string mutableLine = commandLine;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    if (!CreateProcessW(launch.application.empty() ? nullptr : launch.application.c_str(),
+                        launch.commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &started)) {
         return fail(GetLastError());
     }
@@ -223,8 +255,8 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     Close(s.outRead);
     Close(s.errRead);
     Close(s.process);
-    output = std::move(readers[0].kept);
-    errors = std::move(readers[1].kept);
+    output = Utf8FromAnsi(readers[0].kept);
+    errors = Utf8FromAnsi(readers[1].kept);
     return readers[0].total > 0;
 }
 

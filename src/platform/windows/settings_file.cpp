@@ -3,6 +3,8 @@
 #include <random>
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 namespace platform {
 
 const std::string_view kSettingsLineEnd = "\r\n";
@@ -68,13 +70,13 @@ bool WriteAll(HANDLE file, const std::string& bytes)
 }
 
 // A new file beside `path` that no file has yet, opened for writing; its name in tempPath.
-HANDLE CreateTemp(const std::string& path, std::string& tempPath)
+HANDLE CreateTemp(const std::wstring& path, std::wstring& tempPath)
 {
     std::random_device seed;
     std::mt19937 gen(seed());
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = path + "." + std::to_string(gen() % 1000000000u) + ".tmp";
-        HANDLE file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        tempPath = path + L"." + std::to_wstring(gen() % 1000000000u) + L".tmp";
+        HANDLE file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
@@ -85,7 +87,7 @@ HANDLE CreateTemp(const std::string& path, std::string& tempPath)
 
 std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLarge)
 {
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
@@ -99,31 +101,32 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
     return bytes;
 }
 
-bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
+bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring path = Wide(pathText);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     if (exists) {
         // A read-only file stays as it is, even where the folder would allow the rename;
         // so does one that we may not write (checked by opening it for writing).
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
-        Handle probe(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+        Handle probe(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid() || GetFileType(probe.get()) != FILE_TYPE_DISK) return false;
     }
 
-    std::string temp;
+    std::wstring temp;
     Handle file(CreateTemp(path, temp));
     if (!file.valid()) return false;
     const bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close() &&
                     // A hidden or system file stays so.
-                    (!exists || SetFileAttributesA(temp.c_str(), attributes & kKeptAttributes)) &&
-                    MoveFileExA(temp.c_str(), path.c_str(),
+                    (!exists || SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes)) &&
+                    MoveFileExW(temp.c_str(), path.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         file.Close();
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The process tests' fixture on Windows: the stand-in upx.exe built beside the test
-// program, copied into a folder named in the ANSI code page; the environment it reads set
-// in the system's block, which the packer inherits.
+// program, copied into a folder of its own; the environment it reads set in the system's
+// block, which the packer inherits. The stand-in, like the packer, is a program of the
+// ANSI code page.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 #include <windows.h>
 
 #include "../packer_run.h"
-#include "ansi_folder.h"
+#include "scratch_folder.h"
+#include "platform/windows/wide_text.h"
 #include "platform/system.h"
 #include "rules/file_path.h"
 
-// The stand-in copied to "...\フォルダ ソ a b\upx.exe" (ソ's second byte is '\'), and a
-// separate working folder.
+// The stand-in copied to "...\フォルダ ソ a b\upx.exe" (ソ's second byte in code page 932
+// is '\'), and a separate working folder.
 class PackerProcessTest : public testing_support::PackerTestBase {
 protected:
     // The longest text the stand-in can be given to write (a variable holds 32,767
@@ -28,7 +30,8 @@ protected:
         const std::string standIn =
             rules::ExtractFilePath(platform::ProgramFileName(), platform::NativePathSyntax()) +
             "upx.exe";
-        EXPECT_TRUE(CopyFileA(standIn.c_str(), (folder_ + "\\upx.exe").c_str(), TRUE))
+        EXPECT_TRUE(CopyFileW(platform::Wide(standIn).c_str(),
+                              platform::Wide(folder_ + "\\upx.exe").c_str(), TRUE))
             << standIn;
         workFolder_ = scratch_.Folder("作業 dir");
     }
@@ -42,14 +45,14 @@ protected:
     // In the system's environment block, which the packer inherits.
     void SetVariable(const char* name, const std::string& value) const override
     {
-        SetEnvironmentVariableA(name, value.c_str());
+        SetEnvironmentVariableW(platform::Wide(name).c_str(), platform::Wide(value).c_str());
     }
     std::string ScratchFile(const std::string& name, const std::string& bytes) const override
     {
         return scratch_.File(name, bytes);
     }
 
-    testing_support::AnsiFolder scratch_;
+    testing_support::ScratchFolder scratch_;
     std::string folder_;
     std::string workFolder_;
 };

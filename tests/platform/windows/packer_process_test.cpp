@@ -1,5 +1,6 @@
-// The packer started by CreateProcessA from the command line as composed, against the
-// stand-in upx.exe, whose C runtime splits the line and expands its wildcards.
+// The packer started by CreateProcessW from the command line as composed, against the
+// stand-in upx.exe, whose C runtime splits the line (in the ANSI code page) and expands
+// its wildcards.
 
 #include "platform/packer_process.h"
 
@@ -16,9 +17,10 @@
 namespace platform {
 namespace {
 
-using testing_support::AnsiFileExists;
-using testing_support::InAnsiFolder;
-using testing_support::ReadAnsiFile;
+using testing_support::FileExists;
+using testing_support::InFolder;
+using testing_support::ReadFileBytes;
+using testing_support::RunPacker;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -35,13 +37,14 @@ DWORD HandleCount()
     return count;
 }
 
-// Waits up to ten seconds for a file to hold at least `lines` lines.
+// Waits up to ten seconds for a file the stand-in writes to hold at least `lines` lines;
+// gives them as the program's text.
 std::vector<std::string> AwaitLines(const std::string& path, std::size_t lines)
 {
-    for (int i = 0; i < 200 && Lines(ReadAnsiFile(path)).size() < lines; ++i) {
+    for (int i = 0; i < 200 && Lines(ReadFileBytes(path)).size() < lines; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return Lines(ReadAnsiFile(path));
+    return Lines(FromStandIn(ReadFileBytes(path)));
 }
 
 
@@ -60,11 +63,9 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     const std::string record = scratch_.Path() + "\\record.txt";
     SetVariable("FAKE_UPX_RECORD", record);
     // The longest line the system takes: 32,767 characters with the terminating one (the
-    // folder's name has characters of two bytes).
+    // folder's name has characters of three bytes).
     std::string longest = CommandLine(" ");
-    const int characters = MultiByteToWideChar(CP_ACP, 0, longest.data(),
-                                               static_cast<int>(longest.size()), nullptr, 0);
-    longest += std::string(32766 - characters, 'n');
+    longest += std::string(32766 - Wide(longest).size(), 'n');
     const struct {
         const char* what;
         std::string line;
@@ -84,7 +85,9 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         PackerProcess process;
         EXPECT_FALSE(process.Start(c.line));
         EXPECT_NE(process.StartError(), 0);
-        if (c.error != 0) EXPECT_EQ(process.StartError(), static_cast<int>(c.error));
+        if (c.error != 0) {
+            EXPECT_EQ(process.StartError(), static_cast<int>(c.error));
+        }
         // The system's own words, with the program in place of "%1".
         const std::string reason = process.StartErrorText();
         EXPECT_NE(reason, "");
@@ -95,7 +98,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         std::string output, errors;
         EXPECT_FALSE(process.WaitForEnd(output, errors, kLimit));
     }
-    EXPECT_FALSE(AnsiFileExists(record));
+    EXPECT_FALSE(FileExists(record));
 
     PackerProcess started;
     ASSERT_TRUE(started.Start(longest)) << started.StartErrorText();
@@ -113,7 +116,7 @@ TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirector
     scratch_.File("作業 dir\\B.exe");
     scratch_.File("作業 dir\\a.exe");
     scratch_.File("作業 dir\\表.exe");
-    InAnsiFolder inWork(workFolder_);
+    InFolder inWork(workFolder_);
 
     // No shell: '&', '|' and '>' are plain characters; the runtime splits at blanks,
     // honours quotes and expands the wildcard.
@@ -133,7 +136,28 @@ TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirector
     std::vector<std::string> matches(lines.begin() + 13, lines.end());
     std::sort(matches.begin(), matches.end());
     EXPECT_EQ(matches, (std::vector<std::string>{"B.exe", "a.exe", "表.exe"}));
-    EXPECT_FALSE(AnsiFileExists(workFolder_ + "\\hacked"));
+    EXPECT_FALSE(FileExists(workFolder_ + "\\hacked"));
+}
+
+// A program folder named outside the ANSI code page (Hangul is in neither 932 nor 1252):
+// the system is given the packer's path apart, so it starts, and its runtime reads the
+// arguments as composed. A packer missing there is named in the reason as it is.
+TEST_F(PackerProcessTest, StartsFromAFolderTheAnsiCodePageCannotName)
+{
+    const std::string folder = scratch_.Folder("한국 ソ");
+    ASSERT_TRUE(CopyFileW(Wide(folder_ + "\\upx.exe").c_str(), Wide(folder + "\\upx.exe").c_str(), TRUE));
+    const std::string record = scratch_.Path() + "\\record.txt";
+    SetVariable("FAKE_UPX_RECORD", record);
+    scratch_.File("作業 dir\\a b.exe");
+    InFolder inWork(workFolder_);
+
+    EXPECT_TRUE(RunPacker("\"" + folder + "\\upx\" -9 \"a b.exe\" *.exe").gotOutput);
+    EXPECT_EQ(AwaitLines(record, 4),
+              (std::vector<std::string>{workFolder_, "-9", "a b.exe", "a b.exe"}));
+
+    PackerProcess missing;
+    EXPECT_FALSE(missing.Start("\"" + folder + "\\none\" -V"));
+    EXPECT_EQ(missing.StartError(), ERROR_FILE_NOT_FOUND);
 }
 
 // The lingering helper holds both pipes, standard output and standard error.
@@ -146,7 +170,7 @@ TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes
 
     EXPECT_EQ(Run(" a.exe"), (Result{true, "done\r\n", ""}));
 
-    const DWORD grandchild = std::stoul("0" + ReadAnsiFile(pidFile));
+    const DWORD grandchild = std::stoul("0" + ReadFileBytes(pidFile));
     ASSERT_GT(grandchild, 0u);
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, grandchild);
     ASSERT_NE(process, nullptr);

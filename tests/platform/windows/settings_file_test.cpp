@@ -1,5 +1,5 @@
 // The settings file's Windows side: the file attributes, a file held open by another
-// program, and paths in the ANSI code page.
+// program, and paths that no ANSI code page holds.
 
 #include "platform/settings_file.h"
 
@@ -8,13 +8,13 @@
 #include <windows.h>
 
 #include "../../support/utf16_bytes.h"
-#include "ansi_folder.h"
+#include "scratch_folder.h"
 #include "platform/ini_file.h"
 
 namespace {
 
-using testing_support::AnsiFolder;
-using testing_support::ReadAnsiFile;
+using testing_support::ScratchFolder;
+using testing_support::ReadFileBytes;
 
 std::size_t EntriesIn(const std::string& folder)
 {
@@ -32,11 +32,11 @@ std::size_t EntriesIn(const std::string& folder)
 
 TEST(SettingsFile, ReadOnlyFileIsRefusedAndKept)
 {
-    AnsiFolder scratch;
+    ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
-    EXPECT_EQ(ReadAnsiFile(path), "[Main]\r\nLeft=1\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=1\r\n");
     EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -44,11 +44,11 @@ TEST(SettingsFile, ReadOnlyFileIsRefusedAndKept)
 
 TEST(SettingsFile, AHiddenFileStaysHidden)
 {
-    AnsiFolder scratch;
+    ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
-    EXPECT_EQ(ReadAnsiFile(path), "[Main]\r\nLeft=2\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=2\r\n");
     EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
 }
@@ -57,14 +57,14 @@ TEST(SettingsFile, AHiddenFileStaysHidden)
 // sharing): the new file cannot be put in place, and the old one stays whole.
 TEST(SettingsFile, FileHeldOpenByAnotherProgramIsKept)
 {
-    AnsiFolder scratch;
+    ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
     CloseHandle(held);
-    EXPECT_EQ(ReadAnsiFile(path), "[Main]\r\nLeft=1\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=1\r\n");
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
 }
 
@@ -91,7 +91,7 @@ TEST(SettingsFile, AsTheSystemsProfileFunctions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AnsiFolder scratch;
+        ScratchFolder scratch;
         const std::string ours = scratch.Path() + "\\ours.INI";
         const std::string theirs = scratch.Path() + "\\theirs.INI";
         if (!c.bytes.empty()) {
@@ -109,17 +109,17 @@ TEST(SettingsFile, AsTheSystemsProfileFunctions)
         WritePrivateProfileStringA("Main", "Left", "245", theirs.c_str());
         WritePrivateProfileStringA("Main", "Top", "131", theirs.c_str());
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flushed
-        EXPECT_EQ(ReadAnsiFile(ours), ReadAnsiFile(theirs));
+        EXPECT_EQ(ReadFileBytes(ours), ReadFileBytes(theirs));
     }
 }
 
-// A folder whose name ends in ソ (second byte '\') holds the file as named in the ANSI
-// code page: written, read back, and found under its Japanese name by the wide calls.
-TEST(SettingsFile, JapaneseFolderInTheAnsiCodePage)
+// The program's folder may be named in any characters the system takes (Hangul is in
+// neither code page 932 nor 1252): the file is written, read back, and found under its
+// name by the system.
+TEST(SettingsFile, FolderNamedOutsideTheAnsiCodePage)
 {
-    if (GetACP() != 932) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
-    AnsiFolder scratch;
-    const std::string path = scratch.Folder("ソフト 表") + "\\能.INI";
+    ScratchFolder scratch;
+    const std::string path = scratch.Folder("ソフト 表 한국") + "\\能.INI";
     {
         platform::TIniFile ini(path);
         ini.WriteInteger("Main", "Left", 245);
@@ -127,8 +127,8 @@ TEST(SettingsFile, JapaneseFolderInTheAnsiCodePage)
     }
     platform::TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Main", "Left", 0), 245);
-    const std::wstring wide =
-        testing_support::Wide(scratch.Path()) + L"\\\u30bd\u30d5\u30c8 \u8868\\\u80fd.INI";
+    const std::wstring wide = testing_support::Wide(scratch.Path()) +
+                              L"\\\u30bd\u30d5\u30c8 \u8868 \ud55c\uad6d\\\u80fd.INI";
     EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -1,5 +1,5 @@
-// The system's words for an error in the ANSI code page (932 here): kept where the code
-// page holds them, the English words where it does not, never a look-alike or a '?'.
+// The system's words for an error as the program holds its texts, in UTF-8: every
+// language's words as they stand, never a look-alike or a '?'.
 
 #include "platform/windows/system_error.h"
 
@@ -7,6 +7,8 @@
 
 #include <string>
 #include <windows.h>
+
+#include "platform/windows/wide_text.h"
 
 namespace platform {
 namespace {
@@ -22,35 +24,22 @@ std::wstring Message(DWORD code, LANGID language)
     return std::wstring(buffer, n);
 }
 
-const LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-
-TEST(SystemErrorTextTest, KeepsWhatTheCodePageHoldsAndElseSaysItInEnglish)
+TEST(SystemErrorTextTest, GivesEachLanguagesWordsAsTheyStand)
 {
-    if (GetACP() != 932) GTEST_SKIP() << "the cases are chosen for code page 932";
-    const std::string english = SystemErrorText(ERROR_FILE_NOT_FOUND, "", kEnglish);
-    ASSERT_NE(english, "");
-    EXPECT_EQ(WideOf(english), Message(ERROR_FILE_NOT_FOUND, kEnglish));
-
     const struct {
         const char* what;
         LANGID language;
-        bool held;  // code page 932 holds every character of the message
     } cases[] = {
-        {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), true},
-        {"Russian: Cyrillic is in code page 932", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), true},
-        {"Korean: Hangul is not", MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN), false},
+        {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
+        {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT)},
+        {"Russian", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)},
+        {"Korean: in neither code page 932 nor 1252", MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring message = Message(ERROR_FILE_NOT_FOUND, c.language);
         if (message.empty()) continue;  // no message in that language on this system
-        const std::string text = SystemErrorText(ERROR_FILE_NOT_FOUND, "", c.language);
-        EXPECT_EQ(text.find('?'), std::string::npos) << text;
-        if (c.held) {
-            EXPECT_EQ(WideOf(text), message);
-        } else {
-            EXPECT_EQ(text, english);
-        }
+        EXPECT_EQ(Wide(SystemErrorText(ERROR_FILE_NOT_FOUND, "", c.language)), message);
     }
 }
 
@@ -58,10 +47,10 @@ TEST(SystemErrorTextTest, NamesTheProgramAndFallsBackToTheCode)
 {
     // "%1" stands for the program, as named on the command line.
     const std::wstring message = Message(ERROR_BAD_EXE_FORMAT, 0);
-    const std::string text = SystemErrorText(ERROR_BAD_EXE_FORMAT, "C:\\プログラム\\upx");
+    const std::string text = SystemErrorText(ERROR_BAD_EXE_FORMAT, "C:\\プログラム 한국\\upx");
     EXPECT_EQ(text.find("%1"), std::string::npos) << text;
     if (message.find(L"%1") != std::wstring::npos) {
-        EXPECT_NE(text.find("C:\\プログラム\\upx"), std::string::npos) << text;
+        EXPECT_NE(text.find("C:\\プログラム 한국\\upx"), std::string::npos) << text;
     }
     // A code the system has no words for.
     EXPECT_EQ(SystemErrorText(0x2000DEAD, "upx"), "Error " + std::to_string(0x2000DEAD));

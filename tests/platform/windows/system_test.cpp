@@ -4,13 +4,12 @@
 
 #include <windows.h>
 
-#include "ansi_folder.h"
+#include "scratch_folder.h"
 #include "rules/file_path.h"
-#include "rules/settings_path.h"
 
 namespace {
 
-TEST(ProgramFileName, IsTheRunningTestProgramInTheAnsiCodePage)
+TEST(ProgramFileName, IsTheRunningTestProgramAsTheSystemNamesIt)
 {
     const std::string path = platform::ProgramFileName();
     ASSERT_GT(path.size(), 3u);
@@ -23,16 +22,18 @@ TEST(ProgramFileName, IsTheRunningTestProgramInTheAnsiCodePage)
     EXPECT_EQ(testing_support::Wide(path), std::wstring(wide, n));
 }
 
-// Under code page 932 the system's own lead-byte test keeps a second byte 0x5C ('\') of
-// ソ, 表 or 能 inside its character.
-TEST(NativePathSyntax, FollowsTheAnsiCodePage)
+// The folder the dialog chose becomes the packer's current directory, whatever its name.
+TEST(ChangeCurrentDirectory, EntersAFolderTheAnsiCodePageCannotName)
 {
-    if (GetACP() != 932) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
-    const rules::PathSyntax syntax = platform::NativePathSyntax();
-    EXPECT_EQ(rules::ExtractFilePath("C:\\ソフト\\kelpra.exe", syntax), "C:\\ソフト\\");
-    EXPECT_EQ(rules::ExtractFilePath("C:\\表", syntax), "C:\\");
-    EXPECT_EQ(rules::SettingsPathFor("C:\\能力\\kelpra.exe", syntax), "C:\\能力\\kelpra.INI");
-    EXPECT_EQ(rules::ApplicationTitle("C:\\ソフト\\KELPRA.EXE", syntax), "Kelpra");
+    testing_support::ScratchFolder scratch;
+    const std::string folder = scratch.Folder("한국 表");
+    testing_support::InFolder restore(scratch.Path());
+    platform::ChangeCurrentDirectory(folder);
+    wchar_t current[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+    EXPECT_EQ(std::wstring(current, n), testing_support::Wide(folder));
+    platform::ChangeCurrentDirectory(folder + "\\gone");  // stays where it is
+    EXPECT_EQ(std::wstring(current, GetCurrentDirectoryW(MAX_PATH, current)), testing_support::Wide(folder));
 }
 
 }  // namespace
