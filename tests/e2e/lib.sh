@@ -99,6 +99,13 @@ e2e_init()
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
     start_xserver
+    # The accessibility bus, started on demand by the session bus, puts its socket in the
+    # runtime folder it is given; with none, under the home folder, where another test
+    # running at the same time would take it over.
+    if [[ -n "${KELPRA_E2E_OWN_BUS:-}" ]]; then
+        dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
+            fail "could not hand the session bus this test's display and runtime folder"
+    fi
 }
 
 # with_accessibility_bus ARG...: runs the calling test again, with the same arguments, on
