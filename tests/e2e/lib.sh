@@ -122,6 +122,20 @@ with_accessibility_bus()
     KELPRA_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 }
 
+# status_now: the status bar through AT-SPI: its text, then its notification's name and
+# whether it shows, one a line.
+status_now() { /usr/bin/python3 "$ATSPI" status "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }
+
+# expect_status WHEN TEXT STATE: waits for the bar to read TEXT, and its notification to
+# carry it and be in STATE ("showing" or "hidden").
+expect_status()
+{
+    local want
+    want=$(lines "$2" "$2" "$3")
+    status_is() { [[ "$(status_now)" == "$want" ]]; }
+    wait_until 10 status_is || fail "$1: the status bar reads '$(status_now | paste -sd '|')', expected '${want//$'\n'/|}'"
+}
+
 # relocate_program FOLDER NAME: moves the program and the packer to $E2E_DIR/FOLDER and
 # renames the program to NAME (before it is started).
 relocate_program()
@@ -175,18 +189,30 @@ wait_until()
 # xdotool that cannot hang the test.
 xdo() { timeout 10 xdotool "$@"; }
 
-# start_kelpra [NAME=VALUE...] [-- ARG...]: starts the copy in $WORK_DIR with those variables added
-# to its environment and those arguments, waits for its window ($WINDOW) and gives it the input focus.
-start_kelpra()
+# launch_kelpra [NAME=VALUE...] [-- ARG...]: starts the copy in $WORK_DIR with those variables
+# added to its environment and those arguments ($KELPRA_PID), waiting for nothing.
+launch_kelpra()
 {
     local vars=() args=()
     while (($#)) && [[ "$1" != -- ]]; do vars+=("$1"); shift; done
     (($#)) && shift && args=("$@")
     (cd "$WORK_DIR" && exec env "${vars[@]}" "$KELPRA" "${args[@]}") >"$E2E_DIR/kelpra.out" 2>"$E2E_DIR/kelpra.err" &
     KELPRA_PID=$!
+}
+
+# wait_main_window: waits for the program's window ($WINDOW) and gives it the input focus.
+wait_main_window()
+{
     WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
     [[ -n "$WINDOW" ]] || fail "no visible window titled Kelpra appeared"
     focus_window "$WINDOW"
+}
+
+# start_kelpra [NAME=VALUE...] [-- ARG...]: launch_kelpra, then wait_main_window.
+start_kelpra()
+{
+    launch_kelpra "$@"
+    wait_main_window
 }
 
 # No window manager: the focus is set directly (XSetInputFocus).
