@@ -6,6 +6,8 @@ Usage:
                          it shows ("showing" or "hidden"), one a line
   atspi.py buttons PID   the names of the push buttons in the program's windows but the
                          main one
+  atspi.py labels PID    the texts of the labels in those windows (a box's message)
+  atspi.py pane PID      the output pane's text, as it reads it out
   atspi.py press PID NAME  does the action of the menu item of that name, as an
                          assistive technology can
   atspi.py watch FILE    appends the status bar's announcements to FILE as they come,
@@ -56,6 +58,21 @@ def buttons(pid):
                 print(o.name)
 
 
+def labels(pid):
+    for window in application(pid):
+        if window is None or window.name == "Kelpra":
+            continue
+        for o in descendants(window):
+            if o.getRole() == pyatspi.ROLE_LABEL and o.name:
+                print(o.name)
+
+
+def pane(pid):
+    memo = next(o for o in descendants(application(pid))
+                if o.getRole() == pyatspi.ROLE_TEXT and o.name == "出力")
+    print(memo.queryText().getText(0, -1))
+
+
 def press(pid, name):
     item = next(o for o in descendants(application(pid))
                 if o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == name)
@@ -91,6 +108,10 @@ if __name__ == "__main__":
         status(int(argument))
     elif command == "buttons":
         buttons(int(argument))
+    elif command == "labels":
+        labels(int(argument))
+    elif command == "pane":
+        pane(int(argument))
     elif command == "press":
         press(int(argument), sys.argv[3])
     elif command == "watch":

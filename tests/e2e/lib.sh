@@ -99,6 +99,13 @@ e2e_init()
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
     start_xserver
+    # The accessibility bus, started on demand by the session bus, puts its socket in the
+    # runtime folder it is given; with none, under the home folder, where another test
+    # running at the same time would take it over.
+    if [[ -n "${KELPRA_E2E_OWN_BUS:-}" ]]; then
+        dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
+            fail "could not hand the session bus this test's display and runtime folder"
+    fi
 }
 
 # with_accessibility_bus ARG...: runs the calling test again, with the same arguments, on
@@ -113,6 +120,20 @@ with_accessibility_bus()
     [[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi2-core is missing (scripts/install-deps.sh --tests)"
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing (scripts/install-deps.sh --tests)"
     KELPRA_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
+# status_now: the status bar through AT-SPI: its text, then its notification's name and
+# whether it shows, one a line.
+status_now() { /usr/bin/python3 "$ATSPI" status "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }
+
+# expect_status WHEN TEXT STATE: waits for the bar to read TEXT, and its notification to
+# carry it and be in STATE ("showing" or "hidden").
+expect_status()
+{
+    local want
+    want=$(lines "$2" "$2" "$3")
+    status_is() { [[ "$(status_now)" == "$want" ]]; }
+    wait_until 10 status_is || fail "$1: the status bar reads '$(status_now | paste -sd '|')', expected '${want//$'\n'/|}'"
 }
 
 # relocate_program FOLDER NAME: moves the program and the packer to $E2E_DIR/FOLDER and
@@ -168,18 +189,30 @@ wait_until()
 # xdotool that cannot hang the test.
 xdo() { timeout 10 xdotool "$@"; }
 
-# start_kelpra [NAME=VALUE...] [-- ARG...]: starts the copy in $WORK_DIR with those variables added
-# to its environment and those arguments, waits for its window ($WINDOW) and gives it the input focus.
-start_kelpra()
+# launch_kelpra [NAME=VALUE...] [-- ARG...]: starts the copy in $WORK_DIR with those variables
+# added to its environment and those arguments ($KELPRA_PID), waiting for nothing.
+launch_kelpra()
 {
     local vars=() args=()
     while (($#)) && [[ "$1" != -- ]]; do vars+=("$1"); shift; done
     (($#)) && shift && args=("$@")
     (cd "$WORK_DIR" && exec env "${vars[@]}" "$KELPRA" "${args[@]}") >"$E2E_DIR/kelpra.out" 2>"$E2E_DIR/kelpra.err" &
     KELPRA_PID=$!
+}
+
+# wait_main_window: waits for the program's window ($WINDOW) and gives it the input focus.
+wait_main_window()
+{
     WINDOW=$(xdo search --sync --onlyvisible --name '^Kelpra$' | head -n 1)
     [[ -n "$WINDOW" ]] || fail "no visible window titled Kelpra appeared"
     focus_window "$WINDOW"
+}
+
+# start_kelpra [NAME=VALUE...] [-- ARG...]: launch_kelpra, then wait_main_window.
+start_kelpra()
+{
+    launch_kelpra "$@"
+    wait_main_window
 }
 
 # No window manager: the focus is set directly (XSetInputFocus).

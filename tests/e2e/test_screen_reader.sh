@@ -11,15 +11,6 @@ E2E_PIDS+=("$!")
 watching() { [[ -s "$EVENTS" ]]; }
 wait_until 10 watching || fail "the AT-SPI listener did not start: $(cat "$E2E_DIR/watch.err")"
 
-status_now() { /usr/bin/python3 "$ATSPI" status "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }
-# expect_status WHEN TEXT NOTIFICATION: the bar's text and its notification's name and state.
-expect_status()
-{
-    local want
-    want=$(lines "$2" "$2" "$3")
-    status_is() { [[ "$(status_now)" == "$want" ]]; }
-    wait_until 10 status_is || fail "$1: the status bar reads '$(status_now | paste -sd '|')', expected '${want//$'\n'/|}'"
-}
 # expect_announced WHAT LINE...: the listener heard these lines, in this order, since the
 # last check.
 expect_announced()

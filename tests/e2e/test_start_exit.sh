@@ -14,7 +14,12 @@ read -r left top width height <<<"$(geometry "$WINDOW")"
 
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
 
-menu f x
+# Mirrored, the menu bar would begin at the right edge and the File menu open there.
+keys alt+f
+wait_other_window "File menu"
+read -r menu_left _ <<<"$(geometry "$OTHER_WINDOW")"
+((menu_left - left < width / 4)) || fail "the File menu opens at $menu_left, in a window from $left to $((left + width)): mirrored?"
+keys x
 wait_kelpra_exit 10
 expect_clean_exit
 [[ -f "$INI" ]] || fail "no settings file $INI after Exit"
