@@ -178,6 +178,25 @@ run()
     expect_text Memo1 "$(pane "$echo" "$reported")" 10
 }
 
+# exit_with_unwritable_settings: Exit while the settings file cannot be written (a folder
+# in its place) shows one error box naming it, and the program ends when it is closed.
+exit_with_unwritable_settings()
+{
+    mkdir "$INI"
+    menu f x
+    expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
+    keys Return
+    wait_exit 10
+    rmdir "$INI"
+}
+
+# expect_saved_bounds LEFT TOP WIDTH HEIGHT: the settings file holds these bounds.
+expect_saved_bounds()
+{
+    [[ "$(tr -d '\r' <"$INI" 2>/dev/null)" == "$(lines "[Main]" "Left=$1" "Top=$2" "Height=$4" \
+        "Width=$3" "EditFileNameAdd=0")" ]] || fail "settings saved: $(cat "$INI" 2>&1)"
+}
+
 # --- first start: no settings file -------------------------------------------------------
 
 touch "$WORK_DIR/a.exe" "$WORK_DIR/my file.exe" "$WORK_DIR/日本語.exe" "$WORK_DIR/表.exe"
@@ -327,8 +346,7 @@ ask bounds
 read -r left top width height <<<"$REPLY"
 menu f x
 wait_exit 10
-[[ "$(tr -d '\r' <"$INI")" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
-    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings after Exit: $(cat "$INI")"
+expect_saved_bounds "$left" "$top" "$width" "$height"
 
 # --- second start: saved settings, a slow packer ----------------------------------------
 
@@ -404,12 +422,7 @@ expect_text Memo1 ">upx -9 hello.exe"$'\r\n\r\n'"$(sed 's/$/\r/' "$E2E_DIR/repor
 screenshot "$WINDOW" "$ARTIFACTS/screenshot-windows.png"
 
 note "a settings file that cannot be written: one error box as the program ends"
-mkdir "$INI"
-menu f x
-expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
-keys Return
-wait_exit 10
-rmdir "$INI"
+exit_with_unwritable_settings
 
 # --- fourth start: a system whose ANSI code page is not 932 ------------------------------
 
@@ -444,12 +457,7 @@ mkdir "$APP_DIR"
 cp "$MAIN_APP_DIR/kelpra.exe" "$MAIN_APP_DIR/upx.exe" "$APP_DIR/"
 start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
 run v "upx -V" -V
-mkdir "$INI"
-menu f x
-expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
-keys Return
-wait_exit 10
-rmdir "$INI"
+exit_with_unwritable_settings
 
 note "and saves its settings there"
 start_kelpra LANG=en_US.UTF-8 LC_ALL=C.UTF-8
@@ -459,8 +467,7 @@ ask bounds
 read -r left top width height <<<"$REPLY"
 menu f x
 wait_exit 10
-[[ "$(tr -d '\r' <"$INI" 2>/dev/null)" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
-    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings saved in ソフト表: $(cat "$INI" 2>&1)"
+expect_saved_bounds "$left" "$top" "$width" "$height"
 APP_DIR=$MAIN_APP_DIR
 INI=$APP_DIR/kelpra.INI
 
@@ -480,7 +487,6 @@ ask bounds
 read -r left top width height <<<"$REPLY"
 "$WINE_ENV_LOADER" wineboot --end-session --shutdown >/dev/null 2>&1 || true
 wait_kelpra_exit 10  # ended by the system, with whatever code it gives
-[[ "$(tr -d '\r' <"$INI" 2>/dev/null)" == "$(lines "[Main]" "Left=$left" "Top=$top" "Height=$height" \
-    "Width=$width" "EditFileNameAdd=0")" ]] || fail "settings after the session's end: $(cat "$INI" 2>&1)"
+expect_saved_bounds "$left" "$top" "$width" "$height"
 
 echo "PASS"
