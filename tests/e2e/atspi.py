@@ -8,6 +8,12 @@ Usage:
                          main one
   atspi.py labels PID    the texts of the labels in those windows (a box's message)
   atspi.py pane PID      the output pane's text, as it reads it out
+  atspi.py field PID     the file-name field's text as the bytes it stands for: each
+                         character U+EF80..U+EFFF as the byte it maps (a name that is no
+                         valid UTF-8), all else in UTF-8
+  atspi.py rows PID      the names the open dialog lists in its file view, top to bottom,
+                         each after "+" if selected or "-" if not and ended by a NUL byte
+                         (a name may hold a line break)
   atspi.py press PID NAME  does the action of the menu item of that name, as an
                          assistive technology can
   atspi.py watch FILE    appends the status bar's announcements to FILE as they come,
@@ -73,6 +79,33 @@ def pane(pid):
     print(memo.queryText().getText(0, -1))
 
 
+def field(pid):
+    edit = next(o for o in descendants(application(pid))
+                if o.getRole() == pyatspi.ROLE_TEXT and o.name == "ファイル名")
+    text = edit.queryText().getText(0, -1)
+    sys.stdout.buffer.write(b"".join(
+        bytes([ord(c) - 0xEF00]) if 0xEF80 <= ord(c) <= 0xEFFF else c.encode("utf-8")
+        for c in text))
+
+
+def rows(pid):
+    for window in application(pid):
+        if window is None or window.name == "Kelpra":
+            continue
+        for o in descendants(window):
+            # Of the list and the detail view, the one on the screen.
+            if o.name == "Files" and o.getState().contains(pyatspi.STATE_SHOWING):
+                try:
+                    table = o.queryTable()
+                    items = [table.getAccessibleAt(row, 0) for row in range(table.nRows)]
+                except NotImplementedError:
+                    items = list(o)
+                for item in items:
+                    mark = "+" if item.getState().contains(pyatspi.STATE_SELECTED) else "-"
+                    sys.stdout.buffer.write((mark + item.name).encode("utf-8") + b"\0")
+                return
+
+
 def press(pid, name):
     item = next(o for o in descendants(application(pid))
                 if o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == name)
@@ -112,6 +145,10 @@ if __name__ == "__main__":
         labels(int(argument))
     elif command == "pane":
         pane(int(argument))
+    elif command == "field":
+        field(int(argument))
+    elif command == "rows":
+        rows(int(argument))
     elif command == "press":
         press(int(argument), sys.argv[3])
     elif command == "watch":

@@ -96,6 +96,9 @@ e2e_init()
     # Leaks are looked for, but for what the system libraries keep on purpose.
     export LSAN_OPTIONS=suppressions=$fixtures/lsan.supp
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    # Qt's file dialog keeps its state there (view mode, folders visited): each test starts
+    # from none, whatever ran before, and the user's own is left alone.
+    export XDG_CONFIG_HOME=$E2E_DIR/config
     export FAKE_UPX_RECORD=$RECORD
     export LC_ALL=C.UTF-8
     start_xserver
@@ -143,7 +146,7 @@ relocate_program()
     local folder=$E2E_DIR/$1
     mv "$APP_DIR" "$folder"
     APP_DIR=$folder
-    mv "$APP_DIR/kelpra" "$APP_DIR/$2"
+    [[ "$2" == kelpra ]] || mv "$APP_DIR/kelpra" "$APP_DIR/$2"
     KELPRA=$APP_DIR/$2
     INI=$APP_DIR/${2%.*}.INI
 }
@@ -310,7 +313,8 @@ other_windows_closed() { [[ -z "$(other_windows)" ]]; }
 # wait_other_window WHAT: waits for a second window ($OTHER_WINDOW) and focuses it.
 wait_other_window()
 {
-    wait_until 5 other_window_open || fail "no $1 opened"
+    # Qt's first file dialog takes seconds with the sanitizers, more beside another test.
+    wait_until 10 other_window_open || fail "no $1 opened"
     OTHER_WINDOW=$(other_windows | head -n 1)
     focus_window "$OTHER_WINDOW"
 }
