@@ -36,7 +36,15 @@ struct PipeReader {
     // Set once the packer has ended: from then on only what the pipe holds is read, so
     // that a grandchild still holding the write end cannot keep the reader waiting.
     std::atomic<bool> packerEnded{false};
+    // Set as the reader's last touch of this object: waiting for it, rather than for the
+    // thread's end, spares the system's thread teardown (milliseconds under Wine).
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::vector<char> buffer = std::vector<char>(kReadChunk);
+
+    ~PipeReader()
+    {
+        if (done != nullptr) CloseHandle(done);
+    }
 
     void Keep(DWORD n)
     {
@@ -76,7 +84,9 @@ struct PipeReader {
 
     static DWORD WINAPI ThreadProc(void* self)
     {
-        static_cast<PipeReader*>(self)->Run();
+        auto* reader = static_cast<PipeReader*>(self);
+        reader->Run();
+        SetEvent(reader->done);
         return 0;
     }
 };
@@ -192,7 +202,9 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     HANDLE threads[2];
     bool polling = false;
     for (int i = 0; i < 2; ++i) {
-        threads[i] = CreateThread(nullptr, 0, PipeReader::ThreadProc, &readers[i], 0, nullptr);
+        threads[i] = readers[i].done != nullptr
+                         ? CreateThread(nullptr, 0, PipeReader::ThreadProc, &readers[i], 0, nullptr)
+                         : nullptr;
         polling |= threads[i] == nullptr;
     }
     if (polling) {
@@ -214,9 +226,9 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
             readers[i].DrainHeld();
             continue;
         }
-        while (WaitForSingleObject(threads[i], 0) == WAIT_TIMEOUT) {
+        while (WaitForSingleObject(readers[i].done, 0) == WAIT_TIMEOUT) {
             CancelSynchronousIo(threads[i]);
-            WaitForSingleObject(threads[i], 1);
+            WaitForSingleObject(readers[i].done, 1);
         }
         CloseHandle(threads[i]);
     }
