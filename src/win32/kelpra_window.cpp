@@ -487,7 +487,13 @@ void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels
         right += std::max(0, panels[i].Width);
         edges.push_back(i + 1 == panels.size() ? -1 : right);
     }
-    SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    // Setting the parts draws the whole bar again, its themed grip with it: only when they
+    // change.
+    std::vector<int> shown(edges.size());
+    if (SendMessageW(StatusBar1, SB_GETPARTS, shown.size(), reinterpret_cast<LPARAM>(shown.data())) !=
+            static_cast<LRESULT>(edges.size()) ||
+        shown != edges)
+        SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)
         SendMessageW(StatusBar1, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(ProgramText(panels[i].Text).c_str()));
     UpdateWindow(StatusBar1);  // paint now, not at the next idle moment
