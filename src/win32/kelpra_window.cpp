@@ -97,6 +97,53 @@ LRESULT CALLBACK PaneProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
+// The pane's redraw is held while it is changed and let go with one redraw. Wine's edit
+// control takes WM_SETREDRAW and ignores it, so that each change drew the pane's themed
+// scroll bar at once, the most costly part of filling it; the system's own handling, which
+// keeps a window from drawing, then holds it. Wine draws the frame again after such a hold
+// (a change of the window's style): it is drawn only when its scroll bar looks otherwise.
+
+void SetRedraw(HWND control, bool redraw)
+{
+    SendMessageW(control, WM_SETREDRAW, redraw, 0);
+    const bool drawn = GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE;
+    if (drawn != redraw) DefWindowProcW(control, WM_SETREDRAW, redraw, 0);
+}
+
+SCROLLINFO VerticalScrollBar(HWND control)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(control, SB_VERT, &info);
+    return info;
+}
+
+// Returns the scroll bar's setting as it was.
+SCROLLINFO HoldRedraw(HWND control)
+{
+    // What is still to be drawn is drawn first: its frame is then known to be drawn.
+    RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
+    const SCROLLINFO before = VerticalScrollBar(control);
+    SetRedraw(control, false);
+    return before;
+}
+
+void LetRedraw(HWND control, const SCROLLINFO& before)
+{
+    SetRedraw(control, true);
+    // A scroll bar that can scroll nowhere is drawn disabled, whatever its range.
+    const auto still = [](const SCROLLINFO& s) {
+        return s.nMax - s.nMin + 1 <= std::max(1, static_cast<int>(s.nPage));
+    };
+    const SCROLLINFO after = VerticalScrollBar(control);
+    const bool sameBar = (still(before) && still(after)) ||
+                         (before.nMin == after.nMin && before.nMax == after.nMax &&
+                          before.nPage == after.nPage && before.nPos == after.nPos);
+    if (sameBar) RedrawWindow(control, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
+    RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | (sameBar ? 0 : RDW_FRAME));
+}
+
 // Calls handed over by a worker run in the window procedure; also while a modal box, the
 // open dialog or a menu runs its own message loop.
 std::shared_ptr<core::UiGate> OpenUiGate(HWND window)
@@ -414,11 +461,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         if (i) text += L"\r\n";
         text += Wide(lines[i]);
     }
-    SendMessageW(Memo1, WM_SETREDRAW, FALSE, 0);
+    const SCROLLINFO bar = HoldRedraw(Memo1);
     if (kept == 0) {
         SetWindowTextW(Memo1, text.c_str());
-        SendMessageW(Memo1, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(Memo1, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        LetRedraw(Memo1, bar);
         return;
     }
     DWORD start = 0, end = 0;
@@ -429,8 +475,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(Memo1, EM_SETSEL, start, end);
     SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageW(Memo1, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(Memo1, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    LetRedraw(Memo1, bar);
 }
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
@@ -442,7 +487,13 @@ void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels
         right += std::max(0, panels[i].Width);
         edges.push_back(i + 1 == panels.size() ? -1 : right);
     }
-    SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    // Setting the parts draws the whole bar again, its themed grip with it: only when they
+    // change.
+    std::vector<int> shown(edges.size());
+    if (SendMessageW(StatusBar1, SB_GETPARTS, shown.size(), reinterpret_cast<LPARAM>(shown.data())) !=
+            static_cast<LRESULT>(edges.size()) ||
+        shown != edges)
+        SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)
         SendMessageW(StatusBar1, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panels[i].Text).c_str()));
     UpdateWindow(StatusBar1);  // paint now, not at the next idle moment
@@ -462,7 +513,16 @@ void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
     UINT position = 0;
     for (std::size_t i = 0; i < command; ++i) position += core::kMenus[i].Kind == core::TMenuKind::Menu;
     EnableMenuItem(MainMenu1, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
-    DrawMenuBar(Handle);
+    // Only the bar is painted again, at once. DrawMenuBar would change the window's frame,
+    // which Wine answers by measuring and painting the whole frame before it returns.
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (!GetMenuBarInfo(Handle, OBJID_MENU, 0, &bar)) {
+        DrawMenuBar(Handle);
+        return;
+    }
+    MapWindowPoints(HWND_DESKTOP, Handle, reinterpret_cast<POINT*>(&bar.rcBar), 2);
+    RedrawWindow(Handle, &bar.rcBar, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
 }
 
 rules::PanelLayoutInput TKelpraWindow::MeasurePanel()

@@ -25,19 +25,33 @@ void Close(HANDLE& handle)
     }
 }
 
-// Reads a pipe in a thread of its own, so the packer never blocks on a full pipe while the
-// worker waits for the process. Keeps the first `limit` bytes of the stream.
+// Reads a pipe without a thread of its own: one overlapped read at a time, whose event
+// is waited for beside the packer's end, so that a packer filling either pipe never blocks.
+// Keeps the first `limit` bytes of the stream.
 struct PipeReader {
-    PipeReader(HANDLE pipe, std::size_t limit) : pipe(pipe), limit(limit) {}
+    PipeReader(HANDLE pipe, std::size_t limit) : pipe(pipe), limit(limit)
+    {
+        overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~PipeReader()
+    {
+        if (reading) Finish(true);
+        if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
 
     HANDLE pipe;
     std::size_t limit;
     std::string kept;
     std::size_t total = 0;
-    // Set once the packer has ended: from then on only what the pipe holds is read, so
-    // that a grandchild still holding the write end cannot keep the reader waiting.
-    std::atomic<bool> packerEnded{false};
+    OVERLAPPED overlapped{};
+    bool reading = false;  // a read is under way
+    bool open = true;      // the pipe has not ended
     std::vector<char> buffer = std::vector<char>(kReadChunk);
+
+    // What signals the read's end: its event, or the pipe itself without one.
+    HANDLE Signal() const { return overlapped.hEvent != nullptr ? overlapped.hEvent : pipe; }
 
     void Keep(DWORD n)
     {
@@ -47,40 +61,78 @@ struct PipeReader {
         }
     }
 
-    // Reads what the pipe holds now, without waiting for more.
-    void DrainHeld()
+    // Ends the read under way, cancelled or waited for; false once nothing came.
+    bool Finish(bool cancel)
     {
-        DWORD held = 0;
+        if (cancel) CancelIoEx(pipe, &overlapped);
         DWORD n = 0;
-        while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &held, nullptr) && held > 0 &&
-               ReadFile(pipe, buffer.data(), std::min(held, kReadChunk), &n, nullptr) && n > 0) {
-            Keep(n);
-        }
+        const bool got = GetOverlappedResult(pipe, &overlapped, &n, TRUE);
+        reading = false;
+        if (got) Keep(n);
+        return got;
     }
 
-    void Run()
+    // Takes the reads that are done and starts the next, until one has to wait or the pipe
+    // has ended (every write end closed).
+    void Read()
     {
-        for (;;) {
-            if (packerEnded) {
-                DrainHeld();
+        while (open) {
+            if (reading) {
+                DWORD n = 0;
+                if (!GetOverlappedResult(pipe, &overlapped, &n, FALSE)) {
+                    if (GetLastError() == ERROR_IO_INCOMPLETE) return;
+                    reading = false;
+                    open = false;
+                    return;
+                }
+                reading = false;
+                Keep(n);
+            }
+            if (!ReadFile(pipe, buffer.data(), kReadChunk, nullptr, &overlapped) &&
+                GetLastError() != ERROR_IO_PENDING) {
+                open = false;
                 return;
             }
-            DWORD n = 0;
-            if (ReadFile(pipe, buffer.data(), kReadChunk, &n, nullptr)) {
-                Keep(n);
-            } else if (GetLastError() != ERROR_OPERATION_ABORTED) {
-                return;  // every write end is closed: the output is complete
-            }
-            // Aborted: woken because the packer has ended; the loop drains what is held.
+            reading = true;
         }
     }
 
-    static DWORD WINAPI ThreadProc(void* self)
+    // Once the packer has ended: takes what the pipe holds now and no more, so that a
+    // grandchild still holding the write end cannot keep the reader waiting.
+    void TakeHeld()
     {
-        static_cast<PipeReader*>(self)->Run();
-        return 0;
+        for (;;) {
+            Read();
+            if (!reading) return;
+            DWORD held = 0;
+            const bool empty = !PeekNamedPipe(pipe, nullptr, 0, nullptr, &held, nullptr) || held == 0;
+            if (!Finish(empty)) return;
+        }
     }
 };
+
+// A pipe whose read end takes overlapped reads: a named pipe of a name of its own, as the
+// system makes an anonymous one. Only the write end goes to the packer: a read end it held
+// would keep its pipe from ever ending.
+bool MakePipe(HANDLE& read, HANDLE& write, SECURITY_ATTRIBUTES* inheritable)
+{
+    static std::atomic<unsigned> serial{0};
+    const std::wstring name = L"\\\\.\\pipe\\kelpra-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(serial++);
+    read = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                            0, kPipeSize, 0, nullptr);
+    if (read == INVALID_HANDLE_VALUE) {
+        read = nullptr;
+        return false;
+    }
+    write = CreateFileW(name.c_str(), GENERIC_WRITE, 0, inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (write == INVALID_HANDLE_VALUE) {
+        write = nullptr;
+        return false;
+    }
+    return true;
+}
 
 // The program's name as the system takes it from the front of the command line, and
 // where the arguments begin after it.
@@ -181,12 +233,7 @@ bool PackerProcess::Start(const std::string& commandLine)
     if (launch.commandLine.size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    // Only the write ends go to the packer: a read end it held would keep its pipe from
-    // ever ending.
-    if (!CreatePipe(&outRead, &outWrite, &inheritable, kPipeSize) ||
-        !SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0) ||
-        !CreatePipe(&errRead, &errWrite, &inheritable, kPipeSize) ||
-        !SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0)) {
+    if (!MakePipe(outRead, outWrite, &inheritable) || !MakePipe(errRead, errWrite, &inheritable)) {
         return fail(GetLastError());
     }
     startup.hStdOutput = outWrite;
@@ -218,40 +265,22 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     errors.clear();
     if (s.process == nullptr || s.outRead == nullptr) return false;
 
-    // Both pipes are read as data comes, each in a thread of its own, so a packer that
-    // fills either never blocks.
+    // Both pipes are read as data comes, by this thread alone, while it waits for the
+    // packer's end.
     PipeReader readers[2] = {{s.outRead, limit}, {s.errRead, limit}};
-    HANDLE threads[2];
-    bool polling = false;
-    for (int i = 0; i < 2; ++i) {
-        threads[i] = CreateThread(nullptr, 0, PipeReader::ThreadProc, &readers[i], 0, nullptr);
-        polling |= threads[i] == nullptr;
-    }
-    if (polling) {
-        // A pipe without a thread to read it is looked at while waiting instead.
-        while (WaitForSingleObject(s.process, 10) == WAIT_TIMEOUT) {
-            for (int i = 0; i < 2; ++i) {
-                if (threads[i] == nullptr) readers[i].DrainHeld();
-            }
+    for (PipeReader& reader : readers) reader.Read();
+    for (;;) {
+        HANDLE signals[3] = {s.process};
+        DWORD count = 1;
+        for (PipeReader& reader : readers) {
+            if (reader.reading) signals[count++] = reader.Signal();
         }
-    } else {
-        WaitForSingleObject(s.process, INFINITE);
+        const DWORD woken = WaitForMultipleObjects(count, signals, FALSE, INFINITE);
+        if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
+        for (PipeReader& reader : readers) reader.Read();
     }
-    // Everything the packer wrote is in the pipes or read by now. A read still waiting
-    // then waits for a grandchild at most: it is woken and the reader takes only what its
-    // pipe holds. The wake-up is repeated in case the reader was between reads.
-    for (int i = 0; i < 2; ++i) {
-        readers[i].packerEnded = true;
-        if (threads[i] == nullptr) {
-            readers[i].DrainHeld();
-            continue;
-        }
-        while (WaitForSingleObject(threads[i], 0) == WAIT_TIMEOUT) {
-            CancelSynchronousIo(threads[i]);
-            WaitForSingleObject(threads[i], 1);
-        }
-        CloseHandle(threads[i]);
-    }
+    // Everything the packer wrote is in the pipes or read by now.
+    for (PipeReader& reader : readers) reader.TakeHeld();
     Close(s.outRead);
     Close(s.errRead);
     Close(s.process);
