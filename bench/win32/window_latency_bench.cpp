@@ -60,12 +60,12 @@ void CloseKelpra(const PROCESS_INFORMATION& process)
     CloseHandle(process.hProcess);
 }
 
+// The output pane, found once before the runs: finding it on each look would be the
+// benchmark's own work, measured as the program's.
+HWND pane = nullptr;
+
 // The pane holds the stand-in's report: its last line has come.
-bool PaneFilled()
-{
-    HWND memo = probe::Control(probe::FindKelpra(), kelpra_win32::ControlId(core::ControlIndex("Memo1")));
-    return probe::Text(memo).find(L"arguments:") != std::wstring::npos;
-}
+bool PaneFilled() { return probe::Text(pane).find(L"arguments:") != std::wstring::npos; }
 
 // The same packer run bare: started hidden with its output in a pipe, read to its end.
 double BareRun(const std::string& folder)
@@ -123,18 +123,19 @@ int main(int argc, char** argv)
 
     PROCESS_INFORMATION process = StartKelpra(folder);
     if (!WaitFor(process.hProcess, Shown)) return 1;
-    std::vector<double> command;
+    const HWND window = probe::FindKelpra();
+    pane = probe::Control(window, kelpra_win32::ControlId(core::ControlIndex("Memo1")));
+    // A command and a bare run in turns, so that both meet the same load.
+    std::vector<double> command, bare;
     for (int i = 0; i < runs; ++i) {
         const double start = probe::Seconds();
         // Returns once the run has started: the pane then holds the echo alone.
-        SendMessageW(probe::FindKelpra(), WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
+        SendMessageW(window, WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
         if (!WaitFor(process.hProcess, PaneFilled)) return 1;
         command.push_back(probe::Seconds() - start);
+        bare.push_back(BareRun(folder));
     }
     CloseKelpra(process);
-
-    std::vector<double> bare;
-    for (int i = 0; i < runs; ++i) bare.push_back(BareRun(folder));
 
     const double shown = Median(startup), filled = Median(command), alone = Median(bare);
     std::printf("start-up to window shown:      %8.1f ms (median of %d)\n", shown * 1e3, starts);
