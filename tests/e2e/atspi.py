@@ -137,18 +137,10 @@ def watch(path):
 
 if __name__ == "__main__":
     command, argument = sys.argv[1], sys.argv[2]
-    if command == "status":
-        status(int(argument))
-    elif command == "buttons":
-        buttons(int(argument))
-    elif command == "labels":
-        labels(int(argument))
-    elif command == "pane":
-        pane(int(argument))
-    elif command == "field":
-        field(int(argument))
-    elif command == "rows":
-        rows(int(argument))
+    readers = {"status": status, "buttons": buttons, "labels": labels, "pane": pane,
+               "field": field, "rows": rows}
+    if command in readers:
+        readers[command](int(argument))
     elif command == "press":
         press(int(argument), sys.argv[3])
     elif command == "watch":

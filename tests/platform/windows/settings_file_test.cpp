@@ -15,17 +15,18 @@ namespace {
 
 using testing_support::ScratchFolder;
 using testing_support::ReadFileBytes;
+using testing_support::Wide;
 
 std::size_t EntriesIn(const std::string& folder)
 {
     std::size_t n = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") ++n;
-    } while (FindNextFileA(search, &found));
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") ++n;
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return n;
 }
@@ -34,22 +35,22 @@ TEST(SettingsFile, ReadOnlyFileIsRefusedAndKept)
 {
     ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
     EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=1\r\n");
-    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(SettingsFile, AHiddenFileStaysHidden)
 {
     ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
     EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=2\r\n");
-    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
 }
 
@@ -59,7 +60,7 @@ TEST(SettingsFile, FileHeldOpenByAnotherProgramIsKept)
 {
     ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
