@@ -154,25 +154,30 @@ void TKelpraMain::DoCommand(const std::string& Option)
 void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
-    // One redraw for the three changes: nothing is painted between them anyway.
-    MemoLines.BeginUpdate();
-    MemoLines.Clear();
-    MemoLines.Add(">" + EchoLine);
-    MemoLines.Add("");
-    MemoLines.EndUpdate();
-    FView.SetCommandMenuEnabled(false);
+    // The worker first, so that the packer starts while the pane and the menu are being
+    // prepared: the worker's reports reach the window only once this step has returned.
     ++FRunCount;
+    bool started = true;
     try {
         new TUPXThread(
             CommandLine, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
             [this](TUPXThread* Sender) { PackerTerminated(Sender); });
     } catch (const std::exception&) {
-        // No thread could be made: no completion will follow, so undo the start here.
+        // No thread could be made: no completion will follow.
         --FRunCount;
-        FView.SetCommandMenuEnabled(true);
-        ShowStatus(0, kStatusStartFailed);
+        started = false;
     }
+    // One redraw for the three changes: nothing is painted between them anyway.
+    MemoLines.BeginUpdate();
+    MemoLines.Clear();
+    MemoLines.Add(">" + EchoLine);
+    MemoLines.Add("");
+    MemoLines.EndUpdate();
+    if (started)
+        FView.SetCommandMenuEnabled(false);
+    else
+        ShowStatus(0, kStatusStartFailed);
 }
 
 void TKelpraMain::PackerTerminated(TUPXThread* Sender)

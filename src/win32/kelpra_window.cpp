@@ -513,8 +513,9 @@ void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
     UINT position = 0;
     for (std::size_t i = 0; i < command; ++i) position += core::kMenus[i].Kind == core::TMenuKind::Menu;
     EnableMenuItem(MainMenu1, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
-    // Only the bar is painted again, at once. DrawMenuBar would change the window's frame,
-    // which Wine answers by measuring and painting the whole frame before it returns.
+    // Only the bar is painted again, with the window's next paint, as the pane is: a run's
+    // start and end are then each painted in one go. DrawMenuBar would change the window's
+    // frame, which Wine answers by measuring and painting the whole frame before it returns.
     MENUBARINFO bar{};
     bar.cbSize = sizeof bar;
     if (!GetMenuBarInfo(Handle, OBJID_MENU, 0, &bar)) {
@@ -522,7 +523,7 @@ void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
         return;
     }
     MapWindowPoints(HWND_DESKTOP, Handle, reinterpret_cast<POINT*>(&bar.rcBar), 2);
-    RedrawWindow(Handle, &bar.rcBar, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    RedrawWindow(Handle, &bar.rcBar, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 rules::PanelLayoutInput TKelpraWindow::MeasurePanel()

@@ -84,6 +84,28 @@ TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
     EXPECT_TRUE(report.allInUiThread);
 }
 
+// Threads are kept from run to run: one run after another each gets one, and a run that
+// never ends holds up no other.
+TEST_F(WorkerTest, ARunStillGoingHoldsUpNoOther)
+{
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Run(" -V").output, "Ultimate Packer stand-in\narguments: -V\n");
+
+    ::setenv("FAKE_UPX_SLEEP", "2", 1);
+    auto slowGate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
+    auto slowStarted = std::make_shared<bool>(false);
+    auto slowEnded = std::make_shared<bool>(false);
+    new TUPXThread(CommandLine(" -V"), slowGate,
+                   [slowStarted](int, const std::string&) { *slowStarted = true; },
+                   [slowEnded](TUPXThread*) { *slowEnded = true; });
+    ASSERT_TRUE(WaitUntil([&] { return *slowStarted; }));
+    ::unsetenv("FAKE_UPX_SLEEP");
+
+    const Report report = Run(" -l a.exe");
+    EXPECT_EQ(report.output, "Ultimate Packer stand-in\narguments: -l a.exe\n");
+    EXPECT_FALSE(*slowEnded) << "the second run waited for the first";
+    EXPECT_TRUE(WaitUntil([&] { return *slowEnded; })) << "the first run never ended";
+}
+
 TEST_F(WorkerTest, AClosedGateLetsTheWorkerGoWithoutReporting)
 {
     ::setenv("FAKE_UPX_SLEEP", "1", 1);
