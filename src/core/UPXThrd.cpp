@@ -1,66 +1,10 @@
 #include "core/UPXThrd.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
+#include "platform/worker_thread.h"
 
 namespace core {
-
-namespace {
-
-// Each run gets a thread of its own beside the UI thread. A thread whose run is over waits
-// for the next run rather than ending: under Wine starting a thread costs about 5 ms, a
-// tenth of a whole short packer command. One thread waits at most; a run that finds none
-// waiting gets a new one.
-class KeptThreads {
-public:
-    static void Run(std::function<void()> run)
-    {
-        KeptThreads& kept = Instance();
-        {
-            std::lock_guard lock(kept.mutex_);
-            if (kept.waiting_ && !kept.next_) {
-                kept.next_ = std::move(run);
-                kept.handed_.notify_one();
-                return;
-            }
-        }
-        std::thread([run = std::move(run)]() mutable { Instance().Serve(std::move(run)); }).detach();
-    }
-
-private:
-    // Never destroyed: a waiting thread may outlive everything else.
-    static KeptThreads& Instance()
-    {
-        static KeptThreads* kept = new KeptThreads;
-        return *kept;
-    }
-
-    void Serve(std::function<void()> run)
-    {
-        for (;;) {
-            run();
-            run = nullptr;
-            std::unique_lock lock(mutex_);
-            if (waiting_) return;  // another already waits
-            waiting_ = true;
-            handed_.wait(lock, [this] { return bool(next_); });
-            run = std::move(next_);
-            next_ = nullptr;
-            waiting_ = false;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable handed_;
-    bool waiting_ = false;          // a thread waits for a run
-    std::function<void()> next_;    // the run handed to it
-};
-
-}  // namespace
 
 TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
                        TStatusEvent OnStatus, TNotifyEvent OnTerminate)
@@ -70,7 +14,7 @@ TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiG
       FOnTerminate(std::move(OnTerminate))
 {
     // Last: everything the run reads is in place before it begins.
-    KeptThreads::Run([this] { ThreadProc(); });
+    platform::StartWorkerThread([this] { ThreadProc(); });
 }
 
 void TUPXThread::ThreadProc()

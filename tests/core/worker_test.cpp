@@ -84,8 +84,8 @@ TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
     EXPECT_TRUE(report.allInUiThread);
 }
 
-// Threads are kept from run to run: one run after another each gets one, and a run that
-// never ends holds up no other.
+// Where threads are kept from run to run: runs one after another each get one, and a run
+// still going holds up no other.
 TEST_F(WorkerTest, ARunStillGoingHoldsUpNoOther)
 {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Run(" -V").output, "Ultimate Packer stand-in\narguments: -V\n");
