@@ -13,6 +13,7 @@
 
 #include "window_probe.h"
 #include "core/main_form.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -23,12 +24,14 @@ double Median(std::vector<double> values)
 }
 
 // Polls every 5 ms: each look is a message to the program's UI thread, and under Wine a
-// request to its server, so looking more often would slow down what is measured.
+// request to its server, so looking more often would slow down what is measured. Gives up
+// after 10 s, or when the program has ended.
 bool WaitFor(HANDLE process, bool (*done)())
 {
+    const double end = probe::Seconds() + 10;
     for (;;) {
         if (done()) return true;
-        if (WaitForSingleObject(process, 5) == WAIT_OBJECT_0) return false;
+        if (WaitForSingleObject(process, 5) == WAIT_OBJECT_0 || probe::Seconds() > end) return false;
     }
 }
 
@@ -131,7 +134,11 @@ int main(int argc, char** argv)
         const double start = probe::Seconds();
         // Returns once the run has started: the pane then holds the echo alone.
         SendMessageW(window, WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
-        if (!WaitFor(process.hProcess, PaneFilled)) return 1;
+        if (!WaitFor(process.hProcess, PaneFilled)) {
+            std::fprintf(stderr, "run %d: the pane was never filled; it holds:\n%s\n", i + 1,
+                         platform::Utf8(probe::Text(pane)).c_str());
+            return 1;
+        }
         command.push_back(probe::Seconds() - start);
         bare.push_back(BareRun(folder));
     }
