@@ -6,6 +6,21 @@
 
 namespace platform {
 
+namespace {
+
+// Bytes in the ANSI code page as wide characters.
+std::wstring WideFromAnsi(const std::string& bytes)
+{
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(static_cast<size_t>(
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), size)));
+    return text;
+}
+
+}  // namespace
+
 std::wstring Wide(const std::string& text)
 {
     const std::u16string units = rules::Utf16FromUtf8(text);
@@ -34,20 +49,9 @@ bool AnsiHolds(const std::wstring& text)
     if (usedDefault) return false;  // a character the code page lacks became '?'
     // Some code pages give two characters the same bytes even without best fit: only a
     // round trip shows the text exact.
-    std::wstring back(bytes.size(), L'\0');
-    back.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, back.data(), static_cast<int>(back.size()))));
-    return back == text;
+    return WideFromAnsi(bytes) == text;
 }
 
-std::string Utf8FromAnsi(const std::string& bytes)
-{
-    if (bytes.empty()) return {};
-    const int size = static_cast<int>(bytes.size());
-    std::wstring text(bytes.size(), L'\0');
-    text.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), size)));
-    return Utf8(text);
-}
+std::string Utf8FromAnsi(const std::string& bytes) { return Utf8(WideFromAnsi(bytes)); }
 
 }  // namespace platform
