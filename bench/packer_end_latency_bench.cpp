@@ -13,13 +13,13 @@
 
 namespace {
 
-void Measure(const char* label, const std::string& commandLine, int runs)
+void Measure(const char* label, const rules::PackerInvocation& command, int runs)
 {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         platform::PackerProcess process;
-        if (!process.Start(commandLine)) {
+        if (!process.Start(command)) {
             std::fprintf(stderr, "%s: could not be started\n", label);
             return;
         }
@@ -39,7 +39,7 @@ void Measure(const char* label, const std::string& commandLine, int runs)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
-    Measure("/bin/true", "\"/bin/true\"", runs);
-    Measure("stand-in packer -V", "\"" KELPRA_FIXTURES "/fake-upx\" -V", runs);
+    Measure("/bin/true", {"/bin/true", {}}, runs);
+    Measure("stand-in packer -V", {KELPRA_FIXTURES "/fake-upx", {{{"-V", false}, {"-V"}}}}, runs);
     return 0;
 }

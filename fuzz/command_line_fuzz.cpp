@@ -1,8 +1,9 @@
-// The command line as the packer receives it: any text is split by the Windows rules and
-// its wildcards are expanded in a scratch folder of fixed files. And the other way round:
-// names joined by the joining rule (as the open dialog and a drop fill the field), put
-// behind the packer's path in a folder of any name, and split again come back as the same
-// names, one argument each, never expanded; and they cross a text field unchanged.
+// The arguments as the packer receives them: any text is split by the Windows rules and
+// its wildcards are expanded in a scratch folder of fixed files, a match never becoming an
+// option. And the other way round: names joined by the joining rule (as the open dialog and
+// a drop fill the field), composed into a command with the packer in a folder of any name,
+// come back as the same names, one argument each, never expanded; and they cross a text
+// field unchanged.
 //
 // The input is taken twice: whole, as a command line; and cut at its NUL bytes, as a list
 // of names.
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "check.h"
-#include "platform/linux/argument_expansion.h"
+#include "platform/packer_arguments.h"
 #include "rules/byte_text.h"
 #include "rules/packer_command.h"
 #include "rules/windows_command_line.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fs::create_directories(dir / "sub");
     for (const char* name : {"a.exe", "B.EXE", "c.dll", "readme", ".hidden", "name with blank.exe",
                              "圧縮.exe", "star*.exe", "what?.exe", "quote\".exe", "back\\slash",
-                             "sub/d.exe", "sub/E.Dll"})
+                             "-d", "--best", "-", "sub/d.exe", "sub/E.Dll", "sub/-x"})
         std::ofstream(dir / name).put('x');
     fs::current_path(dir);
     std::atexit([] {
@@ -65,49 +66,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    // Any text: the program, then arguments; an unquoted argument is never empty and
-    // holds no blank, and expansion yields either the argument as typed or existing
-    // entries matching it.
-    const std::vector<rules::CommandArgument> split = rules::SplitCommandLine(text);
-    Check(split.empty() == (text.find_first_not_of(" \t") == std::string::npos),
-          "a line with something in it gave no program, or a blank line gave one");
-    std::vector<rules::CommandArgument> args(split.empty() ? split.begin() : split.begin() + 1,
-                                             split.end());
+    // Any text, as typed in the field: an unquoted argument is never empty and holds no
+    // blank.
+    std::vector<rules::CommandArgument> args = rules::SplitArguments(text);
+    Check(args.empty() == (text.find_first_not_of(" \t") == std::string::npos),
+          "a line with something in it gave no argument, or a blank line gave one");
     for (const auto& arg : args) {
         if (arg.quoted) continue;
         Check(!arg.text.empty(), "an unquoted empty argument");
         for (char c : arg.text) Check(!IsBlank(c), "an unquoted argument holding a blank");
     }
     // Patterns that reach out of the scratch folder meet folders that others change
-    // meanwhile (/tmp); they are left out, so that the two expansions below agree.
+    // meanwhile (/tmp); they are left out.
     std::erase_if(args, [](const rules::CommandArgument& arg) {
-        const std::string folder = rules::SplitPattern(arg.text).folder;
+        const std::string folder = rules::SplitPattern(arg.text, rules::kPosixPathSyntax).folder;
         return !arg.quoted && rules::HasWildcard(arg.text) &&
                (folder.starts_with('/') || folder.find("..") != std::string::npos);
     });
-    const std::vector<std::string> expanded = platform::ExpandArguments(args);
-    size_t at = 0;
-    for (const auto& arg : args) {
-        const std::vector<std::string> matches =
-            !arg.quoted && rules::HasWildcard(arg.text) ? platform::ExpandWildcard(arg.text)
-                                                        : std::vector<std::string>{};
-        if (matches.empty()) {
-            Check(at < expanded.size() && expanded[at] == arg.text, "an argument changed or lost");
-            ++at;
-            continue;
-        }
-        const rules::PatternParts pattern = rules::SplitPattern(arg.text);
-        Check(rules::SortedIgnoringCase(matches) == matches, "matches out of order");
-        for (const std::string& match : matches) {
-            Check(at < expanded.size() && expanded[at] == match, "matches not in the arguments");
-            Check(match.compare(0, pattern.folder.size(), pattern.folder) == 0 &&
-                      rules::WildcardMatches(pattern.name, match.substr(pattern.folder.size())),
+    // Each argument stands for itself, or for existing entries that its pattern matches,
+    // in order; a match is never taken for an option.
+    const std::vector<rules::ExpandedArgument> expanded = rules::ExpandArguments(
+        args, platform::FolderEntries, platform::NativePatternSyntax());
+    Check(expanded.size() == args.size(), "expansion lost or added an argument");
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const rules::ExpandedArgument& arg = expanded[i];
+        Check(arg.typed == args[i], "an argument changed");
+        Check(!arg.names.empty(), "an argument that stands for nothing");
+        if (arg.names == std::vector<std::string>{arg.typed.text}) continue;
+        Check(!arg.typed.quoted && rules::HasWildcard(arg.typed.text), "a plain argument expanded");
+        const rules::PatternParts pattern =
+            rules::SplitPattern(arg.typed.text, rules::kPosixPathSyntax);
+        std::vector<std::string> matches;
+        for (const std::string& name : arg.names) {
+            Check(name.front() != '-', "a match that reads as an option");
+            const std::string bare = name.starts_with("./-") && pattern.folder.empty()
+                                         ? name.substr(2)
+                                         : name;
+            Check(bare.compare(0, pattern.folder.size(), pattern.folder) == 0 &&
+                      rules::WildcardMatches(pattern.name, bare.substr(pattern.folder.size())),
                   "a match the pattern does not match");
-            Check(fs::exists(fs::symlink_status(match)), "a match that is no entry");
-            ++at;
+            Check(fs::exists(fs::symlink_status(bare)), "a match that is no entry");
+            matches.push_back(bare.substr(pattern.folder.size()));
         }
+        Check(rules::SortedIgnoringCase(matches) == matches, "matches out of order");
     }
-    Check(at == expanded.size(), "expansion gave more than its arguments");
 
     // Names, as the dialog or a drop hands them over.
     std::vector<std::string> names;
@@ -121,11 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string folder = text.substr(0, std::min(text.find('\0'), text.size())) + "/";
     const rules::PackerCommand command =
         rules::ComposeCommand("-d", rules::JoinFileNames("", false, names), 7, folder);
-    std::vector<rules::CommandArgument> back = rules::SplitCommandLine(command.commandLine);
-    Check(back.size() == names.size() + 2, "joined names split into another count");
-    Check(back[0].text == folder + "upx", "the packer's path came back changed");
-    back.erase(back.begin(), back.begin() + 2);
-    const std::vector<std::string> received = platform::ExpandArguments(back);
+    Check(command.program == folder + "upx", "the packer's path changed");
+    Check(command.arguments.size() == names.size() + 1, "joined names split into another count");
+    std::vector<std::string> received = rules::PackerArguments(rules::ExpandArguments(
+        command.arguments, platform::FolderEntries, platform::NativePatternSyntax()));
+    received.erase(received.begin());
     Check(received == names, "joined names came back changed");
 
     // Through a text field and back: the same bytes, and the field's text is stable.

@@ -4,6 +4,7 @@
 
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
+#include "platform/packer_arguments.h"
 #include "platform/system.h"
 #include "platform/ini_file.h"
 #include "rules/packer_command.h"
@@ -141,17 +142,25 @@ void TKelpraMain::DoCommand(const std::string& Option)
         FView.MessageBeep();
         return;
     }
-    auto command = rules::ComposeCommand(Option, fieldText.value_or(""), FView.TrackBarPosition(),
-                                         ProgramDirectory());
+    const rules::PackerCommand command = rules::ComposeCommand(
+        Option, fieldText.value_or(""), FView.TrackBarPosition(), ProgramDirectory());
     if (command.refused) {
         ShowStatus(0, kAskFileName);
         FView.MessageBeep();
         return;
     }
-    RunPacker(command.commandLine, command.echoLine);
+    // Patterns are expanded here, so that a name the packer would get as another one
+    // refuses the command before anything is sent.
+    const std::optional<rules::PackerInvocation> invocation = platform::PackerInvocationFor(command);
+    if (!invocation) {
+        ShowStatus(0, kNameNotGivable);
+        FView.MessageBeep();
+        return;
+    }
+    RunPacker(*invocation, command.echoLine);
 }
 
-void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& EchoLine)
+void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
     // The worker first, so that the packer starts while the pane and the menu are being
@@ -160,7 +169,7 @@ void TKelpraMain::RunPacker(const std::string& CommandLine, const std::string& E
     bool started = true;
     try {
         new TUPXThread(
-            CommandLine, FGate,
+            Command, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
             [this](TUPXThread* Sender) { PackerTerminated(Sender); });
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/kelpra_view.h"
+#include "rules/packer_command.h"
 
 namespace core {
 
@@ -97,7 +98,7 @@ public:
     TOpenDialog OpenDialog1;
 
     void DoCommand(const std::string& Option);
-    void RunPacker(const std::string& CommandLine, const std::string& EchoLine);
+    void RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine);
     void PackerTerminated(TUPXThread* Sender);
     void LoadSettings();
     void SaveSettings();

@@ -6,9 +6,9 @@
 
 namespace core {
 
-TUPXThread::TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
+TUPXThread::TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
                        TStatusEvent OnStatus, TNotifyEvent OnTerminate)
-    : FCommandLine(CommandLine),
+    : FCommand(Command),
       FGate(std::move(gate)),
       FOnStatus(std::move(OnStatus)),
       FOnTerminate(std::move(OnTerminate))
@@ -37,7 +37,7 @@ void TUPXThread::ThreadProc()
 void TUPXThread::Execute()
 {
     platform::PackerProcess packer;
-    if (!packer.Start(FCommandLine)) {
+    if (!packer.Start(FCommand)) {
         FStartError = packer.StartErrorText();
         SetStatus(0, kStatusStartFailed);
         return;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "rules/packer_command.h"
+
 namespace core {
 
 class UiGate;
@@ -22,7 +24,7 @@ public:
     // Starts the run at once. gate: how the worker reaches the UI thread. OnStatus gets
     // each status text of the run; OnTerminate is called once when the run is over,
     // whatever its outcome. Both run in the UI thread.
-    TUPXThread(const std::string& CommandLine, std::shared_ptr<core::UiGate> gate,
+    TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
                TStatusEvent OnStatus, TNotifyEvent OnTerminate);
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
@@ -45,7 +47,7 @@ private:
     void SetStatus(int Index, const std::string& Text);
     void UpdateStatus();
 
-    const std::string FCommandLine;
+    const rules::PackerInvocation FCommand;  // the packer's path and its arguments
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;

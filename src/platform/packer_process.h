@@ -1,13 +1,15 @@
 #pragma once
-// One run of the packer as a child process: started from a single command-line string,
-// with standard output and standard error captured through a pipe each and standard
-// input inherited. On Windows the system starts it from that string as it is; elsewhere
-// the string is split by the Windows rules and wildcards are expanded as the packer's
-// runtime would. No shell is involved at any point.
+// One run of the packer as a child process: started as a program and its arguments, with
+// standard output and standard error captured through a pipe each and standard input
+// inherited. Linux hands the arguments over as they are; Windows writes them on one command
+// line that the packer's runtime reads back as the same arguments. No shell is involved at
+// any point.
 
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "rules/packer_command.h"
 
 namespace platform {
 
@@ -22,12 +24,12 @@ public:
     // would mean waiting for it.
     ~PackerProcess();
 
-    // Starts the program named by the first token of commandLine, in the current
-    // directory and environment of this process, with no signal blocked and SIGPIPE
-    // ignored, whatever this process does with them. False when it cannot be started
-    // (missing, not executable, not a program, too long a command line, empty command
-    // line, no pipe); nothing is left open then, and StartError tells why.
-    bool Start(const std::string& commandLine);
+    // Starts the program with these arguments, in the current directory and environment
+    // of this process, with no signal blocked and SIGPIPE ignored, whatever this process
+    // does with them. False when it cannot be started (missing, not executable, not a
+    // program, too long a list of arguments, no pipe); nothing is left open then, and
+    // StartError tells why.
+    bool Start(const rules::PackerInvocation& invocation);
 
     // Why Start failed: the system's error number (errno; GetLastError() on Windows);
     // 0 when it did not fail.

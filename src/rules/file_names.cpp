@@ -1,30 +1,8 @@
 #include "rules/file_names.h"
 
+#include "rules/windows_command_line.h"
+
 namespace rules {
-
-namespace {
-
-// On Windows a file name cannot hold '*', '?', '"' or a tab; here it can, and unquoted
-// they would be expanded or would end the name.
-bool NeedsQuotes(const std::string& name)
-{
-    return name.find_first_of(" \t*?\"") != std::string::npos;
-}
-
-std::string Quoted(const std::string& name)
-{
-    std::string text = "\"";
-    std::size_t backslashes = 0;  // the run of backslashes just written
-    for (const char c : name) {
-        if (c == '"') text.append(backslashes + 1, '\\');
-        backslashes = c == '\\' ? backslashes + 1 : 0;
-        text += c;
-    }
-    text.append(backslashes, '\\');
-    return text + '"';
-}
-
-}  // namespace
 
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names)
@@ -32,7 +10,7 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
     std::string text = append ? fieldText : std::string();
     for (const auto& name : names) {
         if (!text.empty()) text += ' ';
-        text += NeedsQuotes(name) ? Quoted(name) : name;
+        text += QuoteArgument(name);
     }
     return text;
 }

@@ -10,11 +10,9 @@
 namespace rules {
 
 // Starts from fieldText in append mode, from nothing otherwise; each name follows after
-// one blank (unless the text is still empty). A name that holds a single-byte space, a tab,
-// '*', '?' or '"' is put in double quotes, written so that the Windows command-line rules
-// (SplitCommandLine) read it back as that one name, never wildcard-expanded: a '"' becomes
-// \" and the backslashes right before a '"' or before the closing quote are doubled.
-// Other names, and the field's earlier text, are taken as they are.
+// one blank (unless the text is still empty), written by QuoteArgument, so that the field
+// gives it back as that one name, never wildcard-expanded. The field's earlier text is
+// taken as it is.
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names);
 

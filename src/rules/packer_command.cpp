@@ -4,23 +4,11 @@ namespace rules {
 
 namespace {
 
+// Every level is passed, 7 too: the packer's own default depends on the file's size.
 std::string LevelOption(int position)
 {
-    if (position == 7) return {};  // the packer's own default level
-    if (position == 10) return " --best";
-    return " -" + std::to_string(position);
-}
-
-// Inside the quotes a '"' is written twice, as SplitCommandLine reads it back. Only a
-// Linux folder can hold one; a Windows path never does and is written as it is.
-std::string QuotedProgram(const std::string& path)
-{
-    std::string text = "\"";
-    for (const char c : path) {
-        if (c == '"') text += '"';
-        text += c;
-    }
-    return text + '"';
+    if (position == 10) return "--best";
+    return "-" + std::to_string(position);
 }
 
 }  // namespace
@@ -30,28 +18,48 @@ bool CommandTakesFiles(const std::string& option)
     return option != "-h" && option != "-V" && option != "-L";
 }
 
+bool FieldIsEmpty(const std::string& fieldText)
+{
+    static const std::string kIdeographicSpace = "\u3000";
+    for (std::size_t i = 0; i < fieldText.size();) {
+        if (fieldText[i] == ' ' || fieldText[i] == '\t') {
+            ++i;
+        } else if (fieldText.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
+            i += kIdeographicSpace.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir)
 {
     PackerCommand result;
-    std::string options;
-    if (!option.empty()) {
-        options += " " + option;
-    } else {
-        if (fieldText.empty()) {
+    const bool empty = FieldIsEmpty(fieldText);
+    std::string command = option;
+    if (option.empty()) {
+        if (empty) {
             result.refused = true;
             return result;
         }
-        options += LevelOption(position);
+        command = LevelOption(position);
     }
+    result.arguments.push_back({command, false});
+    std::string options = " " + command;
     if (CommandTakesFiles(option)) {
-        if (!fieldText.empty())
+        if (!empty) {
             options += " " + fieldText;
-        else if (option == "-l" || option == "-t")
+            const std::vector<CommandArgument> words = SplitArguments(fieldText);
+            result.arguments.insert(result.arguments.end(), words.begin(), words.end());
+        } else if (option == "-l" || option == "-t") {
             options += " *.*";
+            result.arguments.push_back({"*.*", false});
+        }
     }
     result.echoLine = "upx" + options;
-    result.commandLine = QuotedProgram(programDir + "upx") + options;
+    result.program = programDir + "upx";
     return result;
 }
 

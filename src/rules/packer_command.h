@@ -1,23 +1,40 @@
 #pragma once
-// Turning a menu command into the packer's command line and the echo line shown above
+// Turning a menu command into what the packer is run with and the echo line shown above
 // its output.
 
 #include <string>
+#include <vector>
+
+#include "rules/wildcard.h"
+#include "rules/windows_command_line.h"
 
 namespace rules {
 
 struct PackerCommand {
-    bool refused = false;     // Compress with an empty file-name field
-    std::string commandLine;  // "<dir>upx" in double quotes ('"' doubled), then the options text
-    std::string echoLine;     // "upx", then the options text
+    bool refused = false;  // Compress with an empty file-name field
+    std::string program;   // "<dir>upx"
+    // The command's option or level, then the file arguments: the field's words as the
+    // Windows rules split it, or Kelpra's own "*.*". Patterns are not expanded yet.
+    std::vector<CommandArgument> arguments;
+    std::string echoLine;  // "upx", then the options text as the user sees it
+};
+
+// The packer and what it gets, ready to start: its full path, and its arguments with
+// their patterns expanded.
+struct PackerInvocation {
+    std::string program;
+    std::vector<ExpandedArgument> arguments;
 };
 
 // Whether the command passes the field's text (all but licence, help and version).
 bool CommandTakesFiles(const std::string& option);
 
+// Whether the field names nothing: empty, or only blanks, tabs and ideographic spaces.
+bool FieldIsEmpty(const std::string& fieldText);
+
 // option: "" for Compress, else "-d", "-t", "-l", "-L", "-h" or "-V" (compared exactly).
 // fieldText: the file-name field as the user left it. position: the level slider, 1..10.
-// programDir: the program's folder, ending with "/".
+// programDir: the program's folder, ending with its separator.
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir);
 

@@ -87,10 +87,54 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names)
     return names;
 }
 
-PatternParts SplitPattern(const std::string& pattern)
+PatternParts SplitPattern(const std::string& pattern, const PathSyntax& syntax)
 {
-    std::string folder = ExtractFilePath(pattern, kPosixPathSyntax);
+    std::string folder = ExtractFilePath(pattern, syntax);
     return {folder, pattern.substr(folder.size())};
+}
+
+std::string MatchedName(const std::string& folder, const std::string& name,
+                        const PatternSyntax& syntax)
+{
+    if (folder.empty() && !name.empty() && name.front() == '-')
+        return std::string(syntax.currentFolder) + name;
+    return folder + name;
+}
+
+std::vector<ExpandedArgument> ExpandArguments(const std::vector<CommandArgument>& arguments,
+                                              const FolderListing& list,
+                                              const PatternSyntax& syntax)
+{
+    std::vector<ExpandedArgument> result;
+    for (const CommandArgument& arg : arguments) {
+        ExpandedArgument expanded{arg, {arg.text}, false};
+        if (!arg.quoted && HasWildcard(arg.text)) {
+            const PatternParts parts = SplitPattern(arg.text, syntax.separators);
+            std::vector<std::string> matches;
+            for (std::string& entry : list(parts.folder)) {
+                if (WildcardMatches(parts.name, entry)) matches.push_back(std::move(entry));
+            }
+            if (!matches.empty()) {
+                expanded.names.clear();
+                expanded.patternGivable = true;
+                for (const std::string& name : SortedIgnoringCase(std::move(matches))) {
+                    expanded.names.push_back(MatchedName(parts.folder, name, syntax));
+                    if (expanded.names.back().size() != parts.folder.size() + name.size())
+                        expanded.patternGivable = false;
+                }
+            }
+        }
+        result.push_back(std::move(expanded));
+    }
+    return result;
+}
+
+std::vector<std::string> PackerArguments(const std::vector<ExpandedArgument>& arguments)
+{
+    std::vector<std::string> names;
+    for (const ExpandedArgument& arg : arguments)
+        names.insert(names.end(), arg.names.begin(), arg.names.end());
+    return names;
 }
 
 }  // namespace rules

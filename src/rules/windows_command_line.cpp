@@ -11,37 +11,17 @@ bool IsBlank(char c)
 
 }  // namespace
 
-std::vector<CommandArgument> SplitCommandLine(const std::string& line)
+std::vector<CommandArgument> SplitArguments(const std::string& line)
 {
     std::vector<CommandArgument> result;
     std::size_t i = 0;
     const std::size_t n = line.size();
-
-    while (i < n && IsBlank(line[i])) ++i;
-    if (i == n) return result;
-
-    // The program name knows no backslash escapes: a path like "C:\dir\" must survive.
-    CommandArgument program;
-    bool inQuotes = false;
-    for (; i < n && (inQuotes || !IsBlank(line[i])); ++i) {
-        if (line[i] != '"') {
-            program.text += line[i];
-        } else if (inQuotes && i + 1 < n && line[i + 1] == '"') {
-            program.text += '"';  // "" inside quotes: a path here may hold a '"'
-            ++i;
-        } else {
-            inQuotes = !inQuotes;
-            program.quoted = true;
-        }
-    }
-    result.push_back(std::move(program));
-
     for (;;) {
         while (i < n && IsBlank(line[i])) ++i;
         if (i == n) break;
 
         CommandArgument arg;
-        inQuotes = false;
+        bool inQuotes = false;
         for (;;) {
             std::size_t backslashes = 0;
             while (i < n && line[i] == '\\') {
@@ -70,5 +50,21 @@ std::vector<CommandArgument> SplitCommandLine(const std::string& line)
     }
     return result;
 }
+
+std::string QuoteArgument(const std::string& text)
+{
+    if (!text.empty() && text.find_first_of(" \t\"*?") == std::string::npos) return text;
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;  // the run of backslashes just written
+    for (const char c : text) {
+        if (c == '"') quoted.append(backslashes + 1, '\\');
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+        quoted += c;
+    }
+    quoted.append(backslashes, '\\');
+    return quoted + '"';
+}
+
+std::string QuoteProgram(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace rules

@@ -1,7 +1,8 @@
 #pragma once
-// Splitting one command-line string into the program and its arguments the way the
-// packer's C runtime on Windows does it, so that a command line composed for that
-// platform reaches the packer with the same arguments here.
+// Arguments written on one command line the Windows way: how the C runtime of a Windows
+// program splits its command line into arguments, and how an argument is written so that
+// it comes back exactly. The file-name field is read by these rules, since the user types
+// it as for a Windows program.
 
 #include <string>
 #include <vector>
@@ -17,21 +18,22 @@ struct CommandArgument {
     bool operator==(const CommandArgument&) const = default;
 };
 
-// The first entry is the program; an empty vector when the line holds nothing but
-// blanks and tabs.
-//
-// Program: leading blanks and tabs are skipped (the packer's path comes first and is
-// always quoted by us, so this only matters for hand-made lines). It then runs up to
-// the first blank or tab outside double quotes; a double quote toggles quoting and is
-// dropped, and backslashes are plain characters. Inside quotes, "" gives a literal quote
-// and quoting goes on: Windows has no '"' in paths and no way to write one there, but a
-// Linux folder may hold it.
-//
-// Arguments: blanks and tabs outside quotes separate them. 2N backslashes before a
-// double quote give N backslashes and the quote toggles quoting; 2N+1 backslashes
-// before it give N backslashes and a literal quote; backslashes elsewhere are literal.
-// Inside quotes, "" gives a literal quote and quoting goes on. A lone "" is an empty
-// argument. Bytes from 0x80 up are ordinary characters.
-std::vector<CommandArgument> SplitCommandLine(const std::string& line);
+// The arguments of a text that follows the program's name on a command line.
+// Blanks and tabs outside quotes separate them. 2N backslashes before a double quote give
+// N backslashes and the quote toggles quoting; 2N+1 backslashes before it give N
+// backslashes and a literal quote; backslashes elsewhere are literal. Inside quotes, ""
+// gives a literal quote and quoting goes on. A lone "" is an empty argument. Bytes from
+// 0x80 up are ordinary characters. Empty when the text holds nothing but blanks and tabs.
+std::vector<CommandArgument> SplitArguments(const std::string& text);
+
+// One argument as written on a command line, read back by SplitArguments as exactly
+// `text` and quoted, so never expanded: left as it is where it holds no blank, tab, '"',
+// '*' or '?' and is not empty; otherwise in double quotes, a '"' written as \" and the
+// backslashes right before a '"' or before the closing quote doubled.
+std::string QuoteArgument(const std::string& text);
+
+// A program's path as the first word of a command line: in double quotes, which the
+// system reads without any escape (a Windows path holds no '"').
+std::string QuoteProgram(const std::string& path);
 
 }  // namespace rules

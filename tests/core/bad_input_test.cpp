@@ -114,7 +114,7 @@ TEST_F(BadInputTest, PackerThatIsNoProgram)
         c.arrange();
         RunAndWait(&TKelpraMain::Compress1Click);
         EXPECT_EQ(ShownStatusLine(), " upxの起動に失敗しました。");
-        EXPECT_EQ(PaneLines(), (Lines{">upx a.exe", "", c.reason}));
+        EXPECT_EQ(PaneLines(), (Lines{">upx -7 a.exe", "", c.reason}));
         EXPECT_TRUE(view.commandMenuEnabled);
         EXPECT_EQ(view.fileName, "a.exe");
         EXPECT_TRUE(view.boxes.empty());

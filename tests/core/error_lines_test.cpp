@@ -28,7 +28,7 @@ TEST_F(ErrorLinesTest, ErrorLinesFollowTheOutputInOneRedraw)
     const int redrawsBefore = view.memoRedraws;
     ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
     EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
-    EXPECT_EQ(view.memo, (Lines{">upx a.exe c.exe", "", "Packed 2 files: 1 ok, 1 error.", "unfinished",
+    EXPECT_EQ(view.memo, (Lines{">upx -7 a.exe c.exe", "", "Packed 2 files: 1 ok, 1 error.", "unfinished",
                                 "upx: a.exe: AlreadyPackedException: already packed by UPX",
                                 "upx: c.exe: IOException: file is too small -- skipped"}));
     EXPECT_EQ(ShownStatusLine(), " ");
@@ -65,7 +65,7 @@ TEST_F(ErrorLinesTest, AFailedStartShowsTheSystemsReasonUnderTheEcho)
     fs::remove(packerFile);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
-    const std::string reason = StartFailureReason(QuotedCommand(programDir / "upx", " -V"));
+    const std::string reason = StartFailureReason(PackerCommand(programDir / "upx", "-V"));
 #ifndef _WIN32
     EXPECT_EQ(reason, "No such file or directory");  // this test program keeps the C locale
 #endif

@@ -110,7 +110,7 @@ TEST_F(FileEntryTest, ANameHoldingALineBreakIsLeftOutAndSaidSo)
     EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
     EXPECT_EQ(view.beeps, 1);
     RunAndWait(&TKelpraMain::Compress1Click);
-    EXPECT_EQ(ReadFile(record), (root / "d").string() + "\n" + other + "\n");
+    EXPECT_EQ(ReadFile(record), (root / "d").string() + "\n-7\n" + other + "\n");
 
     // Nothing left to take: the field stays as it was.
     view.fileName = "keep";

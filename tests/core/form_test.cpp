@@ -71,7 +71,7 @@ TEST_F(FormDispatchTest, EachItemRunsTheHandlerOfItsName)
         const char* item;
         const char* echo;
     } commands[] = {
-        {"Compress1", ">upx a.exe"}, {"Decompress1", ">upx -d a.exe"}, {"Test1", ">upx -t a.exe"},
+        {"Compress1", ">upx -7 a.exe"}, {"Decompress1", ">upx -d a.exe"}, {"Test1", ">upx -t a.exe"},
         {"List1", ">upx -l a.exe"},  {"License1", ">upx -L"},         {"Help1", ">upx -h"},
         {"Version1", ">upx -V"},
     };

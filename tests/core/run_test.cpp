@@ -89,7 +89,7 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
 {
     WriteFile(root / "report.txt", "upx: a.exe: NotPackableException\r\n");
     // A start that fails shows the system's reason under the echo.
-    const std::string command = QuotedCommand(programDir / "upx", " a.exe");
+    const rules::PackerInvocation command = PackerCommand(programDir / "upx", "a.exe");
     const struct {
         const char* what;
         std::function<void()> arrange;
@@ -98,16 +98,16 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
         bool reason = false;  // the pane then ends with the reason
     } cases[] = {
         {"only standard error", [] { ::setenv("FAKE_UPX_STDERR", "only on standard error", 1); },
-         " upxの出力を取得できませんでした。", {">upx a.exe", "", "only on standard error"}},
+         " upxの出力を取得できませんでした。", {">upx -7 a.exe", "", "only on standard error"}},
         {"error exit with a report",
          [this] {
              ::setenv("FAKE_UPX_STDOUT", (root / "report.txt").c_str(), 1);
              ::setenv("FAKE_UPX_STDERR", "noise", 1);
              ::setenv("FAKE_UPX_EXIT", "2", 1);
          },
-         " ", {">upx a.exe", "", "upx: a.exe: NotPackableException", "noise"}},
+         " ", {">upx -7 a.exe", "", "upx: a.exe: NotPackableException", "noise"}},
         {"missing packer", [this] { fs::remove(packerFile); },
-         " upxの起動に失敗しました。", {">upx a.exe", ""}, true},
+         " upxの起動に失敗しました。", {">upx -7 a.exe", ""}, true},
         {"packer not executable",
          [this] {
 #ifdef _WIN32
@@ -117,7 +117,7 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
              fs::permissions(packerFile, fs::perms::owner_read | fs::perms::owner_write);
 #endif
          },
-         " upxの起動に失敗しました。", {">upx a.exe", ""}, true},
+         " upxの起動に失敗しました。", {">upx -7 a.exe", ""}, true},
     };
     Show();
     view.fileName = "a.exe";
@@ -196,6 +196,62 @@ TEST_F(RunTest, FieldTextReachesThePackerUnchanged)
     EXPECT_FALSE(fs::exists(root / "work" / "hacked"));
     EXPECT_FALSE(fs::exists(root / "work" / "hacked2"));
     EXPECT_FALSE(fs::exists(root / "work" / "out"));
+}
+
+// A name a pattern matched is a file, never an option: beside a file named "-d", "*" and
+// Compress must not decompress everything. The level is always passed, 7 too.
+TEST_F(RunTest, ExpandedNamesReachThePackerAsFiles)
+{
+#ifdef _WIN32
+    const std::string here = ".\\";
+#else
+    const std::string here = "./";
+#endif
+    fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "work");
+    for (const char* name : {"b", "-d", "a", "-x.y"}) WriteFile(root / "work" / name, "");
+    fs::current_path(root / "work");
+    const std::string work = (root / "work").string();
+    Show();
+    const struct {
+        void (TKelpraMain::*handler)();
+        const char* field;
+        const char* echo;
+        std::string received;
+    } cases[] = {
+        {&TKelpraMain::Compress1Click, "*", ">upx -7 *",
+         "-7\n" + here + "-d\n" + here + "-x.y\na\nb\n"},
+        {&TKelpraMain::Compress1Click, "-k ?", ">upx -7 -k ?", "-7\n-k\na\nb\n"},
+        {&TKelpraMain::Test1Click, "", ">upx -t *.*",
+         "-t\n" + here + "-d\n" + here + "-x.y\na\nb\n"},
+        {&TKelpraMain::Test1Click, " \t\u3000", ">upx -t *.*",
+         "-t\n" + here + "-d\n" + here + "-x.y\na\nb\n"},
+        {&TKelpraMain::List1Click, "-*", ">upx -l -*", "-l\n" + here + "-d\n" + here + "-x.y\n"},
+        {&TKelpraMain::Decompress1Click, "\"-d\" *.zip", ">upx -d \"-d\" *.zip", "-d\n-d\n*.zip\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        fs::remove(record);
+        view.fileName = c.field;
+        RunAndWait(c.handler);
+        EXPECT_EQ(PaneLines().front(), c.echo);
+        EXPECT_EQ(FromStandIn(ReadFile(record)), work + "\n" + c.received);
+    }
+}
+
+// A field of blanks names no file: Compress is refused as for an empty field.
+TEST_F(RunTest, CompressWithAFieldOfBlanksIsRefused)
+{
+    Show();
+    for (const char* field : {" ", "\t \t", "\u3000", " \u3000 "}) {
+        view.fileName = field;
+        view.beeps = 0;
+        kelpra->Compress1Click();
+        EXPECT_EQ(StatusLine(), " ファイル名を指定してください。") << field;
+        EXPECT_EQ(view.beeps, 1) << field;
+        EXPECT_EQ(kelpra->FRunCount, 0) << field;
+    }
 }
 
 TEST_F(RunTest, TestWithEmptyFieldExpandsStarDotStarInTheCurrentFolder)

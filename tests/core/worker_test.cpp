@@ -18,14 +18,10 @@ protected:
         bool allInUiThread = true;
     };
 
-    // The packer's command line with these arguments.
-    std::string CommandLine(const std::string& arguments) const
+    // The packer with these arguments.
+    rules::PackerInvocation Command(const std::string& arguments) const
     {
-#ifdef _WIN32
-        return "\"" + Utf8(packerFile.wstring()) + "\"" + arguments;
-#else
-        return "\"" + packerFile.string() + "\"" + arguments;
-#endif
+        return PackerCommand(packerFile, arguments);
     }
 
     // Runs one worker to its end, serving its hand-overs on this (the UI) thread.
@@ -35,7 +31,7 @@ protected:
         auto report = std::make_shared<Report>();
         const auto ui = std::this_thread::get_id();
         new TUPXThread(
-            CommandLine(arguments), gate,
+            Command(arguments), gate,
             [report, ui](int Index, const std::string& Text) {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->statuses.push_back(std::to_string(Index) + ":" + Text);
@@ -80,7 +76,7 @@ TEST_F(WorkerTest, APackerThatCannotStartEndsTheRunAllTheSame)
     EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusStartFailed}));
     EXPECT_TRUE(report.terminated);
     EXPECT_EQ(report.output, "");
-    EXPECT_EQ(report.startError, StartFailureReason(CommandLine(" -V")));
+    EXPECT_EQ(report.startError, StartFailureReason(Command("-V")));
     EXPECT_TRUE(report.allInUiThread);
 }
 
@@ -94,7 +90,7 @@ TEST_F(WorkerTest, ARunStillGoingHoldsUpNoOther)
     auto slowGate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
     auto slowStarted = std::make_shared<bool>(false);
     auto slowEnded = std::make_shared<bool>(false);
-    new TUPXThread(CommandLine(" -V"), slowGate,
+    new TUPXThread(Command("-V"), slowGate,
                    [slowStarted](int, const std::string&) { *slowStarted = true; },
                    [slowEnded](TUPXThread*) { *slowEnded = true; });
     ASSERT_TRUE(WaitUntil([&] { return *slowStarted; }));
@@ -111,7 +107,7 @@ TEST_F(WorkerTest, AClosedGateLetsTheWorkerGoWithoutReporting)
     ::setenv("FAKE_UPX_SLEEP", "1", 1);
     gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
     auto reports = std::make_shared<int>(0);
-    new TUPXThread(CommandLine(" -V"), gate,
+    new TUPXThread(Command("-V"), gate,
                    [reports](int, const std::string&) { ++*reports; },
                    [reports](TUPXThread*) { ++*reports; });
     gate->Close();

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../support/invocation.h"
 #include "../support/stand_in.h"
 #include "platform/packer_process.h"
 
@@ -26,13 +27,13 @@ struct PackerResult {
     }
 };
 
-// Starts the command line and waits for its end; a start that fails is a test failure.
-inline PackerResult RunPacker(const std::string& commandLine)
+// Starts the packer and waits for its end; a start that fails is a test failure.
+inline PackerResult RunPacker(const rules::PackerInvocation& command)
 {
     PackerResult result;
     platform::PackerProcess process;
-    if (!process.Start(commandLine)) {
-        ADD_FAILURE() << "the packer did not start: " << commandLine;
+    if (!process.Start(command)) {
+        ADD_FAILURE() << "the packer did not start: " << command.program;
         return result;
     }
     result.gotOutput = process.WaitForEnd(result.output, result.errors, kOutputLimit);
@@ -46,15 +47,20 @@ protected:
     using Result = PackerResult;
     static constexpr std::size_t kLimit = kOutputLimit;
 
-    // The command line as the window composes it: the quoted packer path, then the rest.
-    virtual std::string CommandLine(const std::string& rest) const = 0;
+    // The packer's path as the window composes it.
+    virtual std::string PackerPath() const = 0;
+    // The packer with these arguments, written as in the file-name field.
+    rules::PackerInvocation Command(const std::string& arguments = "") const
+    {
+        return Invocation(PackerPath(), arguments);
+    }
     // The environment the stand-in inherits.
     virtual void SetVariable(const char* name, const std::string& value) const = 0;
     // Writes a file in the test's folder and returns its full path.
     virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
 
     // Runs the packer with these arguments after its path and waits for its end.
-    Result Run(const std::string& arguments) const { return RunPacker(CommandLine(arguments)); }
+    Result Run(const std::string& arguments) const { return RunPacker(Command(arguments)); }
 
     // Makes the stand-in print exactly these bytes.
     void PrintBytes(const std::string& bytes) const

@@ -74,12 +74,12 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
         "/d/a\xff\xfe b",
     };
     const std::vector<rules::CommandArgument> args =
-        rules::SplitCommandLine("\"prog\" " + rules::JoinFileNames("", false, names));
-    ASSERT_EQ(args.size(), names.size() + 1);
+        rules::SplitArguments(rules::JoinFileNames("", false, names));
+    ASSERT_EQ(args.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(args[i + 1].text, names[i]);
+        EXPECT_EQ(args[i].text, names[i]);
         if (names[i].find_first_of("*?") != std::string::npos) {
-            EXPECT_TRUE(args[i + 1].quoted) << names[i];
+            EXPECT_TRUE(args[i].quoted) << names[i];
         }
     }
 }

@@ -16,7 +16,7 @@ struct EchoCase {
 // Every command with a field holding names and with an empty one, and every level.
 const EchoCase kEchoCases[] = {
     {"", "a.exe b.dll", 9, "upx -9 a.exe b.dll"},
-    {"", "a.exe b.dll", 7, "upx a.exe b.dll"},
+    {"", "a.exe b.dll", 7, "upx -7 a.exe b.dll"},
     {"", "a.exe b.dll", 10, "upx --best a.exe b.dll"},
     {"", "a.exe", 1, "upx -1 a.exe"},
     {"", "a.exe", 6, "upx -6 a.exe"},
@@ -36,11 +36,16 @@ const EchoCase kEchoCases[] = {
     {"-h", "", 9, "upx -h"},
     {"-V", "a.exe b.dll", 9, "upx -V"},
     {"-V", "", 9, "upx -V"},
-    // The field is passed on untouched: blanks only, options and wildcards of its own.
-    {"", "  ", 9, "upx -9   "},
-    {"-t", " ", 9, "upx -t  "},
-    {"", "--best -o x.exe *.exe", 7, "upx --best -o x.exe *.exe"},
-    {"", "\"C:\\Program Files\\a.exe\" -b", 7, "upx \"C:\\Program Files\\a.exe\" -b"},
+    // A field of blanks names nothing: spaces, tabs, ideographic spaces.
+    {"", "  ", 9, nullptr},
+    {"", " \t\u3000 ", 9, nullptr},
+    {"-t", " ", 9, "upx -t *.*"},
+    {"-l", "\u3000", 9, "upx -l *.*"},
+    {"-d", "\t", 9, "upx -d"},
+    // The field is passed on as typed: options and wildcards of its own.
+    {"", "--best -o x.exe *.exe", 7, "upx -7 --best -o x.exe *.exe"},
+    {"", "\"C:\\Program Files\\a.exe\" -b", 7, "upx -7 \"C:\\Program Files\\a.exe\" -b"},
+    {"", " a.exe ", 9, "upx -9  a.exe "},
 };
 
 TEST(ComposeCommand, EchoLinesForEveryCommandAndLevel)
@@ -52,13 +57,14 @@ TEST(ComposeCommand, EchoLinesForEveryCommandAndLevel)
         if (!c.echo) {
             EXPECT_TRUE(r.refused);
             EXPECT_EQ(r.echoLine, "");
-            EXPECT_EQ(r.commandLine, "");
+            EXPECT_TRUE(r.arguments.empty());
             continue;
         }
         EXPECT_FALSE(r.refused);
         EXPECT_EQ(r.echoLine, c.echo);
-        // The command line is the echo line with "upx" replaced by the quoted full path.
-        EXPECT_EQ(r.commandLine, "\"/opt/kelpra/upx\"" + std::string(c.echo + 3));
+        EXPECT_EQ(r.program, "/opt/kelpra/upx");
+        // The arguments are the echo line's words after "upx", read the Windows way.
+        EXPECT_EQ(r.arguments, rules::SplitArguments(c.echo + 3));
     }
 }
 
@@ -70,37 +76,27 @@ TEST(ComposeCommand, OptionsAreComparedExactly)
     EXPECT_EQ(rules::ComposeCommand("-v", "a", 7, "/d/").echoLine, "upx -v a");
 }
 
-TEST(ComposeCommand, ProgramFolderWithBlanksAndJapanese)
+// The packer's path is the program's folder and "upx", passed apart from the arguments,
+// whatever the folder holds.
+TEST(ComposeCommand, ProgramFromAnyFolder)
 {
-    auto r = rules::ComposeCommand("-V", "", 7, "/home/user/圧縮 ツール/");
-    EXPECT_EQ(r.commandLine, "\"/home/user/圧縮 ツール/upx\" -V");
-    EXPECT_EQ(r.echoLine, "upx -V");
+    for (const char* folder : {"/home/user/圧縮 ツール/", "/home/u/say \"hi\"/", "/home/u/tab\there/",
+                               "C:\\Program Files\\Kelpra\\", "C:\\圧縮 ツール\\"}) {
+        const auto r = rules::ComposeCommand("-V", "a.exe", 7, folder);
+        EXPECT_EQ(r.program, std::string(folder) + "upx");
+        EXPECT_EQ(r.arguments, (std::vector<rules::CommandArgument>{{"-V", false}}));
+        EXPECT_EQ(r.echoLine, "upx -V");
+    }
 }
 
-// The first token comes back as the packer's full path from any folder a system can
-// hold; a Windows path (no '"') is written as it always was.
-TEST(ComposeCommand, ProgramFolderWithQuotesBackslashesAndBlanks)
+// Kelpra's own "*.*" is a pattern to expand; a quoted one typed in the field is not.
+TEST(ComposeCommand, FileWordsKeepWhetherTheyWereQuoted)
 {
-    const struct {
-        const char* folder;
-        const char* commandLine;
-    } cases[] = {
-        {"/home/u/say \"hi\"/", R"("/home/u/say ""hi""/upx" -V)"},
-        {"/home/u/\"/", R"("/home/u/""/upx" -V)"},
-        {"/home/u/a\\\"b \\/", R"("/home/u/a\""b \/upx" -V)"},
-        {"/home/u/\"\"\"/", R"("/home/u/""""""/upx" -V)"},
-        {"/home/u/tab\there/", "\"/home/u/tab\there/upx\" -V"},
-        {"C:\\Program Files\\Kelpra\\", R"("C:\Program Files\Kelpra\upx" -V)"},
-        {"C:\\圧縮 ツール\\", R"("C:\圧縮 ツール\upx" -V)"},
-    };
-    for (const auto& c : cases) {
-        const auto r = rules::ComposeCommand("-V", "a.exe", 7, c.folder);
-        EXPECT_EQ(r.commandLine, c.commandLine) << c.folder;
-        const auto args = rules::SplitCommandLine(r.commandLine);
-        ASSERT_EQ(args.size(), 2u) << c.folder;
-        EXPECT_EQ(args[0].text, std::string(c.folder) + "upx");
-        EXPECT_EQ(args[1].text, "-V");
-    }
+    EXPECT_EQ(rules::ComposeCommand("-t", "", 7, "/d/").arguments,
+              (std::vector<rules::CommandArgument>{{"-t", false}, {"*.*", false}}));
+    EXPECT_EQ(rules::ComposeCommand("", R"("*.exe" "a b.exe" c)", 3, "/d/").arguments,
+              (std::vector<rules::CommandArgument>{
+                  {"-3", false}, {"*.exe", true}, {"a b.exe", true}, {"c", false}}));
 }
 
 }  // namespace

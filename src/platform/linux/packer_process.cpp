@@ -15,8 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/linux/argument_expansion.h"
-#include "rules/windows_command_line.h"
 
 extern char** environ;
 
@@ -230,7 +228,7 @@ std::string PackerProcess::StartErrorText() const
     return state_->startError != 0 ? SystemErrorText(state_->startError) : std::string();
 }
 
-bool PackerProcess::Start(const std::string& commandLine)
+bool PackerProcess::Start(const rules::PackerInvocation& invocation)
 {
     State& s = *state_;
     if (s.pid >= 0 || s.outFd >= 0) return false;  // one run per object
@@ -244,13 +242,10 @@ bool PackerProcess::Start(const std::string& commandLine)
         return false;
     };
 
-    const std::vector<rules::CommandArgument> split = rules::SplitCommandLine(commandLine);
     // No program named: as a program that is not there.
-    if (split.empty() || split.front().text.empty()) return fail(ENOENT, {});
-    // The program itself is never expanded.
-    std::vector<std::string> args{split.front().text};
-    const std::vector<std::string> rest =
-        ExpandArguments(std::vector<rules::CommandArgument>(split.begin() + 1, split.end()));
+    if (invocation.program.empty()) return fail(ENOENT, {});
+    std::vector<std::string> args{invocation.program};
+    const std::vector<std::string> rest = rules::PackerArguments(invocation.arguments);
     args.insert(args.end(), rest.begin(), rest.end());
 
     int out[2];

@@ -8,6 +8,7 @@
 
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
+#include "rules/windows_command_line.h"
 
 namespace platform {
 
@@ -134,46 +135,55 @@ bool MakePipe(HANDLE& read, HANDLE& write, SECURITY_ATTRIBUTES* inheritable)
     return true;
 }
 
-// The program's name as the system takes it from the front of the command line, and
-// where the arguments begin after it.
-struct ProgramToken {
-    std::string program;
-    std::size_t end = 0;
-};
-
-ProgramToken ProgramOf(const std::string& commandLine)
-{
-    std::size_t begin = commandLine.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {{}, commandLine.size()};
-    if (commandLine[begin] == '"') {
-        const std::size_t end = commandLine.find('"', ++begin);
-        if (end == std::string::npos) return {commandLine.substr(begin), commandLine.size()};
-        return {commandLine.substr(begin, end - begin), end + 1};
-    }
-    const std::size_t end = std::min(commandLine.find_first_of(" \t", begin), commandLine.size());
-    return {commandLine.substr(begin, end - begin), end};
-}
-
 // What the system is given to start the packer: the program's path apart (empty: taken
-// from the line) and the command line as wide characters.
+// from the line) and the command line.
 struct Launch {
     std::wstring application;
     std::wstring commandLine;
 };
 
+// The arguments as the command line writes them, each after a blank: every name quoted
+// where the packer's runtime would split or expand it. With `patterns`, a pattern whose
+// names the runtime would find alike goes in their place, as typed, for it to expand.
+std::string ArgumentsText(const std::vector<rules::ExpandedArgument>& arguments, bool patterns)
+{
+    std::string text;
+    for (const rules::ExpandedArgument& arg : arguments) {
+        if (patterns && arg.patternGivable) {
+            text += " " + arg.typed.text;
+            continue;
+        }
+        for (const std::string& name : arg.names) text += " " + rules::QuoteArgument(name);
+    }
+    return text;
+}
+
+// The system takes 32,767 characters with the terminating one; some of its versions
+// report a longer line only as a bad parameter.
+bool Fits(const std::wstring& commandLine) { return commandLine.size() < 32767; }
+
 // The packer reads its command line in the ANSI code page. Where that cannot hold the
 // program's own path (its folder named outside the code page), the packer would read a
 // look-alike of it, or '?' that its runtime expands, as its first argument: the system is
-// then given the path apart, and the line names the program by its file name alone. The
-// arguments are those of the line as composed either way.
-Launch LaunchOf(const std::string& commandLine, const ProgramToken& token)
+// then given the path apart, and the line names the program by its file name alone.
+// Names are given one by one; where they make too long a line, patterns whose names the
+// runtime finds alike go in their place.
+Launch LaunchOf(const rules::PackerInvocation& invocation)
 {
-    std::wstring program = Wide(token.program);
-    if (AnsiHolds(program)) return {{}, Wide(commandLine)};
-    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-    // The system's own rule for a program named on the command line.
-    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
-    return {program, L"\"" + program.substr(name) + L"\"" + Wide(commandLine.substr(token.end))};
+    Launch launch;
+    std::wstring program = Wide(invocation.program);
+    std::wstring first = Wide(rules::QuoteProgram(invocation.program));
+    if (!AnsiHolds(program)) {
+        const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
+        // The system's own rule for a program named on the command line.
+        if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
+        first = L"\"" + program.substr(name) + L"\"";
+        launch.application = program;
+    }
+    launch.commandLine = first + Wide(ArgumentsText(invocation.arguments, false));
+    if (!Fits(launch.commandLine))
+        launch.commandLine = first + Wide(ArgumentsText(invocation.arguments, true));
+    return launch;
 }
 
 }  // namespace
@@ -204,15 +214,14 @@ std::string PackerProcess::StartErrorText() const
                                    : std::string();
 }
 
-bool PackerProcess::Start(const std::string& commandLine)
+bool PackerProcess::Start(const rules::PackerInvocation& invocation)
 {
     State& s = *state_;
     // One run per object.
     if (s.process != nullptr || s.outRead != nullptr) return false;
     s.startError = 0;
-    const ProgramToken token = ProgramOf(commandLine);
-    s.program = token.program;
-    Launch launch = LaunchOf(commandLine, token);
+    s.program = invocation.program;
+    Launch launch = LaunchOf(invocation);
 
     // The packer's window hidden, its standard output and error the pipes; standard input
     // as this program was started with it.
@@ -228,9 +237,7 @@ bool PackerProcess::Start(const std::string& commandLine)
         s.startError = error != 0 ? error : ERROR_GEN_FAILURE;
         return false;
     };
-    // The system takes 32,767 characters with the terminating one; some of its versions
-    // report a longer line only as a bad parameter.
-    if (launch.commandLine.size() >= 32767) return fail(ERROR_FILENAME_EXCED_RANGE);
+    if (!Fits(launch.commandLine)) return fail(ERROR_FILENAME_EXCED_RANGE);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     if (!MakePipe(outRead, outWrite, &inheritable) || !MakePipe(errRead, errWrite, &inheritable)) {
@@ -239,8 +246,8 @@ bool PackerProcess::Start(const std::string& commandLine)
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
 
-    // The command line as composed: the system takes the program from its front, and the
-    // packer's runtime splits the rest and expands its wildcards.
+    // The system takes the program from the line's front, or from the path given apart; the
+    // packer's runtime splits the rest into the same arguments.
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(launch.application.empty() ? nullptr : launch.application.c_str(),
                         launch.commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,

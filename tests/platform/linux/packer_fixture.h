@@ -28,10 +28,7 @@ protected:
     }
     ~PackerProcessTest() override { ClearStandInVariables(); }
 
-    std::string CommandLine(const std::string& rest = "") const override
-    {
-        return "\"" + packer_ + "\"" + rest;
-    }
+    std::string PackerPath() const override { return packer_; }
     void SetVariable(const char* name, const std::string& value) const override
     {
         setenv(name, value.c_str(), 1);

@@ -19,6 +19,7 @@ namespace platform {
 namespace {
 
 using testing_support::InFolder;
+using testing_support::Invocation;
 
 std::string ReadFile(const std::string& path)
 {
@@ -89,34 +90,31 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     const std::string record = scratch_.Path() + "/record.txt";
     setenv("FAKE_UPX_RECORD", record.c_str(), 1);
     // Past what the kernel takes for arguments whatever the stack limit (6 MB).
-    std::string tooLong = CommandLine();
+    std::string tooLong;
     while (tooLong.size() < 7'000'000) tooLong += " " + std::string(240, 'n') + ".exe";
     const struct {
         const char* what;
-        std::string line;
+        std::string program;
+        std::string arguments;
         int error;
         const char* reason;
     } cases[] = {
-        {"empty command line", "", ENOENT, "No such file or directory"},
-        {"blanks only", "  \t ", ENOENT, "No such file or directory"},
-        {"empty quoted program", "\"\" -V", ENOENT, "No such file or directory"},
-        {"missing program", "\"" + folder + "/upx\" -V", ENOENT, "No such file or directory"},
-        {"not executable", "\"" + notExecutable + "\" -V", EACCES, "Permission denied"},
-        {"text file without #! line", "\"" + noInterpreterLine + "\" -V", ENOEXEC,
-         "Exec format error"},
-        {"garbage", "\"" + garbage + "\" -V", ENOEXEC, "Exec format error"},
-        {"a folder", "\"" + folder + "\" -V", EACCES, "Permission denied"},
-        // Unquoted, the path ends at its first blank.
-        {"path with blanks, unquoted", packer_ + " -V", ENOENT, "No such file or directory"},
+        {"no program", "", "-V", ENOENT, "No such file or directory"},
+        {"blanks only", "  \t ", "-V", ENOENT, "No such file or directory"},
+        {"missing program", folder + "/upx", "-V", ENOENT, "No such file or directory"},
+        {"not executable", notExecutable, "-V", EACCES, "Permission denied"},
+        {"text file without #! line", noInterpreterLine, "-V", ENOEXEC, "Exec format error"},
+        {"garbage", garbage, "-V", ENOEXEC, "Exec format error"},
+        {"a folder", folder, "-V", EACCES, "Permission denied"},
         // No search along PATH for a bare name.
-        {"bare name", "sh -c true", ENOENT, "No such file or directory"},
-        {"argument list too long", tooLong, E2BIG, "Argument list too long"},
+        {"bare name", "sh", "-c true", ENOENT, "No such file or directory"},
+        {"argument list too long", packer_, tooLong, E2BIG, "Argument list too long"},
     };
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PackerProcess process;
-        EXPECT_FALSE(process.Start(c.line));
+        EXPECT_FALSE(process.Start(Invocation(c.program, c.arguments)));
         EXPECT_EQ(process.StartError(), c.error);
         EXPECT_EQ(process.StartErrorText(), c.reason);
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
@@ -126,7 +124,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     EXPECT_FALSE(std::filesystem::exists(record));
 
     PackerProcess started;
-    ASSERT_TRUE(started.Start(CommandLine(" -V")));
+    ASSERT_TRUE(started.Start(Command("-V")));
     EXPECT_EQ(started.StartError(), 0);
     EXPECT_EQ(started.StartErrorText(), "");
 }
@@ -148,7 +146,7 @@ TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
     ASSERT_NE(setlocale(LC_ALL, "ja_JP.eucJP"), nullptr);
 
     PackerProcess process;
-    EXPECT_FALSE(process.Start("\"" + scratch_.Path() + "/none/upx\" -V"));
+    EXPECT_FALSE(process.Start(Invocation(scratch_.Path() + "/none/upx", "-V")));
     const std::string reason = process.StartErrorText();
     setlocale(LC_ALL, saved.c_str());
     unsetenv("LOCPATH");
@@ -181,7 +179,7 @@ TEST_F(PackerProcessTest, TenThousandLongNamesAreAllHandedOver)
     setenv("FAKE_UPX_RECORD", record.c_str(), 1);
     InFolder inMany(folder);
     PackerProcess process;
-    ASSERT_TRUE(process.Start(CommandLine(" -t *.*"))) << process.StartErrorText();
+    ASSERT_TRUE(process.Start(Command("-t *.*"))) << process.StartErrorText();
     std::string output, errors;
     EXPECT_TRUE(process.WaitForEnd(output, errors, kLimit));
     std::vector<std::string> lines = ReadLines(record);
@@ -240,7 +238,7 @@ TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsDesc
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     {
         PackerProcess process;
-        ASSERT_TRUE(process.Start(CommandLine(" a.exe")));
+        ASSERT_TRUE(process.Start(Command("a.exe")));
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
     // The packer goes on and records its arguments after its sleep.
@@ -283,7 +281,7 @@ TEST_F(PackerProcessTest, PackerOutlivesItsReaderWhateverWeDoWithSigpipe)
         if (c.blocked) pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
         {
             PackerProcess process;
-            ASSERT_TRUE(process.Start(CommandLine(" a.exe"))) << c.what;
+            ASSERT_TRUE(process.Start(Command("a.exe"))) << c.what;
         }  // the reader goes away while the packer writes
         if (c.blocked) pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
         struct sigaction now {};

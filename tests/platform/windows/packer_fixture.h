@@ -38,10 +38,7 @@ protected:
     ~PackerProcessTest() override { ClearStandInVariables(); }
 
     // The packer's path without ".exe", as the window composes it.
-    std::string CommandLine(const std::string& rest = "") const override
-    {
-        return "\"" + folder_ + "\\upx\"" + rest;
-    }
+    std::string PackerPath() const override { return folder_ + "\\upx"; }
     // In the system's environment block, which the packer inherits.
     void SetVariable(const char* name, const std::string& value) const override
     {

@@ -19,6 +19,7 @@ namespace {
 
 using testing_support::FileExists;
 using testing_support::InFolder;
+using testing_support::Invocation;
 using testing_support::ReadFileBytes;
 using testing_support::RunPacker;
 
@@ -64,26 +65,26 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     SetVariable("FAKE_UPX_RECORD", record);
     // The longest line the system takes: 32,767 characters with the terminating one (the
     // folder's name has characters of three bytes).
-    std::string longest = CommandLine(" ");
-    longest += std::string(32766 - Wide(longest).size(), 'n');
+    const std::string longest =
+        std::string(32766 - Wide("\"" + PackerPath() + "\" ").size(), 'n');
     const struct {
         const char* what;
-        std::string line;
+        std::string program;
+        std::string arguments;
         DWORD error;  // 0: any
     } cases[] = {
-        {"empty command line", "", 0},
-        {"blanks only", "  \t ", 0},
-        {"empty quoted program", "\"\" -V", 0},
-        {"missing program", "\"" + scratch_.Path() + "\\upx\" -V", ERROR_FILE_NOT_FOUND},
-        {"not a program", "\"" + bad + "\\upx\" -V", ERROR_BAD_EXE_FORMAT},
-        {"a folder", "\"" + bad + "\" -V", 0},
-        {"command line too long", longest + "n", ERROR_FILENAME_EXCED_RANGE},
+        {"no program", "", "-V", 0},
+        {"blanks only", "  \t ", "-V", 0},
+        {"missing program", scratch_.Path() + "\\upx", "-V", ERROR_FILE_NOT_FOUND},
+        {"not a program", bad + "\\upx", "-V", ERROR_BAD_EXE_FORMAT},
+        {"a folder", bad, "-V", 0},
+        {"command line too long", PackerPath(), longest + "n", ERROR_FILENAME_EXCED_RANGE},
     };
     const DWORD handlesBefore = HandleCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PackerProcess process;
-        EXPECT_FALSE(process.Start(c.line));
+        EXPECT_FALSE(process.Start(Invocation(c.program, c.arguments)));
         EXPECT_NE(process.StartError(), 0);
         if (c.error != 0) {
             EXPECT_EQ(process.StartError(), static_cast<int>(c.error));
@@ -101,7 +102,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     EXPECT_FALSE(FileExists(record));
 
     PackerProcess started;
-    ASSERT_TRUE(started.Start(longest)) << started.StartErrorText();
+    ASSERT_TRUE(started.Start(Command(longest))) << started.StartErrorText();
     EXPECT_EQ(started.StartError(), 0);
     EXPECT_EQ(started.StartErrorText(), "");
     std::string output, errors;
@@ -151,12 +152,12 @@ TEST_F(PackerProcessTest, StartsFromAFolderTheAnsiCodePageCannotName)
     scratch_.File("作業 dir\\a b.exe");
     InFolder inWork(workFolder_);
 
-    EXPECT_TRUE(RunPacker("\"" + folder + "\\upx\" -9 \"a b.exe\" *.exe").gotOutput);
+    EXPECT_TRUE(RunPacker(Invocation(folder + "\\upx", "-9 \"a b.exe\" *.exe")).gotOutput);
     EXPECT_EQ(AwaitLines(record, 4),
               (std::vector<std::string>{workFolder_, "-9", "a b.exe", "a b.exe"}));
 
     PackerProcess missing;
-    EXPECT_FALSE(missing.Start("\"" + folder + "\\none\" -V"));
+    EXPECT_FALSE(missing.Start(Invocation(folder + "\\none", "-V")));
     EXPECT_EQ(missing.StartError(), ERROR_FILE_NOT_FOUND);
 }
 
@@ -188,7 +189,7 @@ TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsHand
     const DWORD handlesBefore = HandleCount();
     {
         PackerProcess process;
-        ASSERT_TRUE(process.Start(CommandLine(" a.exe")));
+        ASSERT_TRUE(process.Start(Command("a.exe")));
     }
     EXPECT_EQ(HandleCount(), handlesBefore);
     // The packer goes on and records its arguments after its sleep.
@@ -206,7 +207,7 @@ TEST_F(PackerProcessTest, PackerOutlivesItsReader)
     SetVariable("FAKE_UPX_END", end);
     {
         PackerProcess process;
-        ASSERT_TRUE(process.Start(CommandLine(" a.exe")));
+        ASSERT_TRUE(process.Start(Command("a.exe")));
     }  // the reader goes away while the packer writes
     const std::vector<std::string> lines = AwaitLines(end, 2);
     ASSERT_EQ(lines.size(), 2u) << "the packer did not reach its end";
