@@ -12,7 +12,7 @@ start_kelpra
 type_text 'a.exe "my file.exe" 日本語.exe'
 note "compress at the default level 7"
 run_command c
-wait_record "$(lines "$WORK_DIR" a.exe "my file.exe" 日本語.exe)"
+wait_record "$(lines "$WORK_DIR" -7 a.exe "my file.exe" 日本語.exe)"
 
 note "decompress"
 run_command d

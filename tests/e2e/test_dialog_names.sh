@@ -99,7 +99,7 @@ for name in "${CHOSEN[@]}"; do [[ -n "${field_form[$name]+set}" ]] && taken+=("$
 expect_field "the choice of several" "$(field_text "${taken[@]}")"
 expect_status "the choice of several" "$REFUSED" showing
 run_command c
-wait_record "$(lines "$WORK_DIR" "${taken[@]/#/$WORK_DIR/}")"
+wait_record "$(lines "$WORK_DIR" -7 "${taken[@]/#/$WORK_DIR/}")"
 expect_status "after the run" " " hidden
 
 # Among several, Qt's dialog does not take it: Open empties its file-name box, where the
@@ -110,14 +110,14 @@ expect_field "the name holding a quote" "$(field_text "$quote")"
 [[ "$(status_now)" == "$(lines " " " " hidden)" ]] ||
     fail "the status bar reads '$(status_now | paste -sd '|')' after a choice that was taken whole"
 run_command c
-wait_record "$(lines "$WORK_DIR" "$WORK_DIR/$quote")"
+wait_record "$(lines "$WORK_DIR" -7 "$WORK_DIR/$quote")"
 
 note "the look-alike row alone: nothing taken, the field as it was, and said so"
 choose "$lookalike"
 expect_status "the look-alike row" "$REFUSED" showing
 expect_field "the look-alike row" "$(field_text "$quote")"
 run_command c
-wait_record "$(lines "$WORK_DIR" "$WORK_DIR/$quote")"
+wait_record "$(lines "$WORK_DIR" -7 "$WORK_DIR/$quote")"
 
 [[ "$(ls -l --time-style=full-iso -b "$WORK_DIR")" == "$before" ]] ||
     fail "the work folder changed: $(ls -l --time-style=full-iso -b "$WORK_DIR")"

@@ -21,7 +21,7 @@ read -r x y w h <<<"$(geometry "$WINDOW")"
     "$WORK_DIR/$broken" || fail "the drop did not go through"
 expect_status "the drop" " upxに渡せないファイル名があります。" showing
 run_command c
-wait_record "$(lines "$WORK_DIR" "${chosen[@]/#/$WORK_DIR/}")"
+wait_record "$(lines "$WORK_DIR" -7 "${chosen[@]/#/$WORK_DIR/}")"
 
 menu f x
 wait_kelpra_exit 10

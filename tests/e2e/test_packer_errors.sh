@@ -53,21 +53,21 @@ type_text "a.exe c.exe"
 
 note "nothing on standard error: the echo line, a blank line and the output"
 run_command c
-wait_record "$(lines "$WORK_DIR" a.exe c.exe)"
+wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run without error lines" ">upx -7 a.exe c.exe" "" "$(cat "$REPORT")"
 expect_status "a run without error lines" " " hidden
 
 note "error lines, the first written before any output: after the output, in their order"
 use_packer FAKE_UPX_STDOUT="$REPORT" FAKE_UPX_STDERR="$ERROR_C" FAKE_UPX_EXIT=2 -- "$ERROR_A"
 run_command c
-wait_record "$(lines "$WORK_DIR" a.exe c.exe)"
+wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run with error lines" ">upx -7 a.exe c.exe" "" "$(cat "$REPORT")" "$ERROR_A" "$ERROR_C"
 expect_status "a run with error lines, as without them" " " hidden
 
 note "error lines alone: no output, as the status line says, and the lines in the pane"
 use_packer FAKE_UPX_STDERR="$ERROR_C" FAKE_UPX_EXIT=2 -- "$ERROR_A"
 run_command c
-wait_record "$(lines "$WORK_DIR" a.exe c.exe)"
+wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run with error lines alone" ">upx -7 a.exe c.exe" "" "$ERROR_A" "$ERROR_C"
 expect_status "a run with error lines alone" " upxの出力を取得できませんでした。" showing
 
