@@ -18,4 +18,19 @@ std::string SingleLineText(const std::string& text)
     return result;
 }
 
+bool HoldsOnlyBlanks(const std::string& text)
+{
+    static const std::string kIdeographicSpace = "\u3000";
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+        } else if (text.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
+            i += kIdeographicSpace.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace rules

@@ -9,4 +9,7 @@ namespace rules {
 // one blank, so that what reaches the packer is what the field shows.
 std::string SingleLineText(const std::string& text);
 
+// Whether the text names nothing: empty, or only blanks, tabs and ideographic spaces.
+bool HoldsOnlyBlanks(const std::string& text);
+
 }  // namespace rules

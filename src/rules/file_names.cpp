@@ -1,5 +1,6 @@
 #include "rules/file_names.h"
 
+#include "rules/field_text.h"
 #include "rules/windows_command_line.h"
 
 namespace rules {
@@ -10,7 +11,8 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
     std::string text = append ? fieldText : std::string();
     for (const auto& name : names) {
         if (!text.empty()) text += ' ';
-        text += QuoteArgument(name);
+        // A name of ideographic spaces alone is quoted too: bare, the field would name nothing.
+        text += HoldsOnlyBlanks(name) ? "\"" + name + "\"" : QuoteArgument(name);
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "rules/packer_command.h"
 
+#include "rules/field_text.h"
+
 namespace rules {
 
 namespace {
@@ -18,26 +20,11 @@ bool CommandTakesFiles(const std::string& option)
     return option != "-h" && option != "-V" && option != "-L";
 }
 
-bool FieldIsEmpty(const std::string& fieldText)
-{
-    static const std::string kIdeographicSpace = "\u3000";
-    for (std::size_t i = 0; i < fieldText.size();) {
-        if (fieldText[i] == ' ' || fieldText[i] == '\t') {
-            ++i;
-        } else if (fieldText.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
-            i += kIdeographicSpace.size();
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir)
 {
     PackerCommand result;
-    const bool empty = FieldIsEmpty(fieldText);
+    const bool empty = HoldsOnlyBlanks(fieldText);
     std::string command = option;
     if (option.empty()) {
         if (empty) {

@@ -29,11 +29,8 @@ struct PackerInvocation {
 // Whether the command passes the field's text (all but licence, help and version).
 bool CommandTakesFiles(const std::string& option);
 
-// Whether the field names nothing: empty, or only blanks, tabs and ideographic spaces.
-bool FieldIsEmpty(const std::string& fieldText);
-
 // option: "" for Compress, else "-d", "-t", "-l", "-L", "-h" or "-V" (compared exactly).
-// fieldText: the file-name field as the user left it. position: the level slider, 1..10.
+// fieldText: the file-name field as the user left it; one of only blanks names nothing. position: the level slider, 1..10.
 // programDir: the program's folder, ending with its separator.
 PackerCommand ComposeCommand(const std::string& option, const std::string& fieldText,
                              int position, const std::string& programDir);

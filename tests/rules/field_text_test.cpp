@@ -22,4 +22,14 @@ TEST(SingleLineText, EachLineBreakBecomesOneBlank)
     for (const auto& [text, single] : cases) EXPECT_EQ(rules::SingleLineText(text), single) << text;
 }
 
+TEST(HoldsOnlyBlanks, SpacesTabsAndIdeographicSpacesNameNothing)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},          {" ", true},       {"\t \t", true},   {"\u3000", true},
+        {" \u3000\t", true}, {"a", false},      {" a ", false},    {"\"\"", false},
+        {"\u3001", false},   {"\xe3\x80", false}, {"\n", false},
+    };
+    for (const auto& [text, blank] : cases) EXPECT_EQ(rules::HoldsOnlyBlanks(text), blank) << text;
+}
+
 }  // namespace

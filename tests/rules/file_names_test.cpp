@@ -68,6 +68,8 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
         "/d/*\"?\\",
         "/d/圧縮 ツール.exe",
         "/d/圧縮\u3000ツール.exe",
+        "\u3000",
+        "\u3000\u3000",
         "/d/a\tb",
         "-o",
         "-x y.exe",
@@ -82,6 +84,8 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
             EXPECT_TRUE(args[i].quoted) << names[i];
         }
     }
+    // A name of blanks alone still names a file in the field.
+    EXPECT_EQ(rules::JoinFileNames("", false, {"\u3000"}), "\"\u3000\"");
 }
 
 TEST(OpenDialogNamesLength, TheFolderOnceThenTheNames)

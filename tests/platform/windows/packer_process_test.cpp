@@ -1,6 +1,6 @@
-// The packer started by CreateProcessW from the command line as composed, against the
-// stand-in upx.exe, whose C runtime splits the line (in the ANSI code page) and expands
-// its wildcards.
+// The packer started by CreateProcessW with its arguments written on one command line,
+// against the stand-in upx.exe, whose C runtime splits the line (in the ANSI code page) and
+// expands its wildcards.
 
 #include "platform/packer_process.h"
 
@@ -159,6 +159,39 @@ TEST_F(PackerProcessTest, StartsFromAFolderTheAnsiCodePageCannotName)
     PackerProcess missing;
     EXPECT_FALSE(missing.Start(Invocation(folder + "\\none", "-V")));
     EXPECT_EQ(missing.StartError(), ERROR_FILE_NOT_FOUND);
+}
+
+// Names too many for one command line: a pattern whose names the packer's runtime finds
+// alike goes as typed, for it to expand; one that matches a name starting with '-' cannot
+// go so, and the start says the line is too long.
+TEST_F(PackerProcessTest, APatternGoesAsTypedWhereItsNamesWouldMakeTooLongALine)
+{
+    const std::string record = scratch_.Path() + "\\record.txt";
+    SetVariable("FAKE_UPX_RECORD", record);
+    const std::string many = scratch_.Folder("many");
+    std::vector<std::string> names;
+    for (int i = 0; i < 250; ++i) {
+        names.push_back(std::to_string(1000 + i) + std::string(146, 'n') + ".exe");
+        scratch_.File("many\\" + names.back());
+    }
+    InFolder inMany(many);
+    {
+        PackerProcess process;
+        ASSERT_TRUE(process.Start(Command("-t *.exe \"a b\""))) << process.StartErrorText();
+        std::string output, errors;
+        process.WaitForEnd(output, errors, kLimit);
+        std::vector<std::string> lines = AwaitLines(record, 253);
+        ASSERT_EQ(lines.size(), 253u);
+        EXPECT_EQ(lines[1], "-t");
+        EXPECT_EQ(lines[252], "a b");
+        std::vector<std::string> got(lines.begin() + 2, lines.end() - 1);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, names);
+    }
+    scratch_.File("many\\-d.exe");
+    PackerProcess refused;
+    EXPECT_FALSE(refused.Start(Command("-t *.exe")));
+    EXPECT_EQ(refused.StartError(), ERROR_FILENAME_EXCED_RANGE);
 }
 
 // The lingering helper holds both pipes, standard output and standard error.
