@@ -79,7 +79,10 @@ public:
     rules::WindowSizeLimits SizeLimits() override { return {10, 40, 1290, 830}; }
     void MessageBeep() override {}
     void MessageBox(const std::string&, const std::string&, bool) override {}
-    bool ExecuteOpenDialog(const core::TOpenDialogSetup&, std::vector<std::string>&) override { return false; }
+    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup&, std::vector<std::string>&) override
+    {
+        return core::TOpenDialogResult::Cancelled;
+    }
     bool ShiftHeld() override { return false; }
     void Close() override {}
 };

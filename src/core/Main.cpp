@@ -61,22 +61,25 @@ void TMemoLines::Changed()
 
 // --- open dialog -------------------------------------------------------------------------
 
-bool TOpenDialog::Execute(core::TKelpraView& view)
+core::TOpenDialogResult TOpenDialog::Execute(core::TKelpraView& view)
 {
+    using Result = core::TOpenDialogResult;
     std::vector<std::string> chosen;
     // The dialog itself refuses a choice its name buffer cannot hold, as the system's
     // does: counted once, before anything moved.
-    if (!view.ExecuteOpenDialog(Setup, chosen) || chosen.empty()) return false;
+    const Result result = view.ExecuteOpenDialog(Setup, chosen);
+    if (result != Result::Chosen) return result;
+    if (chosen.empty()) return Result::Cancelled;
     Files = std::move(chosen);
     // A name the front-end could not take (empty) names no folder.
     const auto first = std::find_if(Files.begin(), Files.end(),
                                     [](const std::string& name) { return !name.empty(); });
-    if (first == Files.end()) return true;
+    if (first == Files.end()) return Result::Chosen;
     Setup.FileName = *first;
     // The packer inherits this folder: relative names and "*.*" resolve there.
     platform::ChangeCurrentDirectory(
         rules::ExtractFilePath(Setup.FileName, platform::NativePathSyntax()));
-    return true;
+    return Result::Chosen;
 }
 
 // --- the window --------------------------------------------------------------------------
@@ -228,7 +231,17 @@ void TKelpraMain::StatusBar1Resize()
 
 void TKelpraMain::ButtonBrowseClick()
 {
-    if (!OpenDialog1.Execute(FView)) return;
+    switch (OpenDialog1.Execute(FView)) {
+    case core::TOpenDialogResult::Cancelled:
+        return;
+    case core::TOpenDialogResult::TooMany:
+        // Nothing of the choice is taken, and the user is told why.
+        ShowStatus(0, kTooManyChosen);
+        FView.MessageBeep();
+        return;
+    case core::TOpenDialogResult::Chosen:
+        break;
+    }
     if (OpenDialog1.Files.empty()) return;
     AddFileNames(OpenDialog1.Files);
 }

@@ -46,9 +46,9 @@ class TOpenDialog {
 public:
     core::TOpenDialogSetup Setup;    // Setup.FileName: first file of the last choice
     std::vector<std::string> Files;  // full paths of the last confirmed choice
-    // Shows the dialog; true when a choice was confirmed. Moves the current directory to
-    // the folder of the chosen files.
-    bool Execute(core::TKelpraView& view);
+    // Shows the dialog. A confirmed choice is kept in Files and moves the current
+    // directory to the folder of the chosen files; otherwise nothing changes.
+    core::TOpenDialogResult Execute(core::TKelpraView& view);
     // The dialog's name buffer: what a choice may take (rules::OpenDialogNamesLength).
     static constexpr std::size_t NamesLimit = 65519;
 };
@@ -136,6 +136,7 @@ private:
 // Texts of the window.
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
+inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
 inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
 

@@ -29,6 +29,11 @@ struct TOpenDialogSetup {
     std::string FileName;
 };
 
+// What came of the open dialog: names chosen; cancelled (or the dialog failed); or a
+// choice whose names need more than TOpenDialog::NamesLimit characters of its name
+// buffer, which the system's dialog refuses.
+enum class TOpenDialogResult { Chosen, Cancelled, TooMany };
+
 class TKelpraView {
 public:
     virtual ~TKelpraView() = default;
@@ -67,11 +72,11 @@ public:
     virtual void MessageBeep() = 0;
     // A modal box owned by the window with one OK button; an error icon or none.
     virtual void MessageBox(const std::string& text, const std::string& caption, bool error) = 0;
-    // Shows the open dialog (several existing files); the chosen full paths, in the
-    // order the dialog reports them, or false when cancelled or when they need more than
-    // TOpenDialog::NamesLimit characters of its name buffer, as the system's dialog does.
-    // A name the front-end cannot give as the system holds it comes as the empty text.
-    virtual bool ExecuteOpenDialog(const TOpenDialogSetup& setup, std::vector<std::string>& files) = 0;
+    // Shows the open dialog (several existing files); when Chosen, the chosen full paths
+    // in the order the dialog reports them. A name the front-end cannot give as the system
+    // holds it comes as the empty text.
+    virtual TOpenDialogResult ExecuteOpenDialog(const TOpenDialogSetup& setup,
+                                                std::vector<std::string>& files) = 0;
     // Whether Shift is down now, as the close request is handled.
     virtual bool ShiftHeld() = 0;
     // Makes the window's close request, which comes back as FormCloseQuery.

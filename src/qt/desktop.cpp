@@ -33,7 +33,8 @@ bool ChosenExactly(const std::string& name)
     return true;
 }
 
-bool OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup, std::vector<std::string>& files)
+core::TOpenDialogResult OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup,
+                                  std::vector<std::string>& files)
 {
     QFileDialog box(owner);
     box.setFileMode(QFileDialog::ExistingFiles);
@@ -48,7 +49,7 @@ bool OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup, std::vector<
     // Qt's own dialog everywhere: name filters match without regard to case.
     box.setOption(QFileDialog::DontUseNativeDialog);
     if (!setup.FileName.empty()) box.selectFile(ToQt(setup.FileName));
-    if (box.exec() != QDialog::Accepted) return false;
+    if (box.exec() != QDialog::Accepted) return core::TOpenDialogResult::Cancelled;
     // A name the dialog could not return as it is, is marked as not taken.
     std::vector<std::string> chosen;
     for (const auto& f : box.selectedFiles()) {
@@ -57,9 +58,9 @@ bool OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup, std::vector<
     }
     // What the system's dialog refuses, as it counts its name buffer.
     if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > core::TOpenDialog::NamesLimit)
-        return false;
+        return core::TOpenDialogResult::TooMany;
     files = std::move(chosen);
-    return true;
+    return core::TOpenDialogResult::Chosen;
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ struct TDesktopHooks {
     // A modal message box: text, caption, with an error icon or none.
     std::function<void(QWidget* owner, const QString& text, const QString& caption, bool error)>
         MessageBox;
-    // Runs the open dialog; the chosen full paths, or false when cancelled.
-    std::function<bool(QWidget* owner, const core::TOpenDialogSetup& setup,
-                       std::vector<std::string>& files)>
+    // Runs the open dialog; the chosen full paths when Chosen.
+    std::function<core::TOpenDialogResult(QWidget* owner, const core::TOpenDialogSetup& setup,
+                                          std::vector<std::string>& files)>
         OpenFiles;
     std::function<bool()> ShiftHeld;
     TDesktopHooks();  // the real desktop

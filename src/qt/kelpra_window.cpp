@@ -431,8 +431,8 @@ void TKelpraWindow::MessageBox(const std::string& text, const std::string& capti
     DesktopHooks.MessageBox(isVisible() ? this : nullptr, ToQt(text), ToQt(caption), error);
 }
 
-bool TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
-                                      std::vector<std::string>& files)
+core::TOpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+                                                         std::vector<std::string>& files)
 {
     return DesktopHooks.OpenFiles(this, setup, files);
 }

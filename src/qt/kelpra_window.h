@@ -79,8 +79,8 @@ public:
     int TitleBarHeight() override;
     void MessageBeep() override;
     void MessageBox(const std::string& text, const std::string& caption, bool error) override;
-    bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
-                           std::vector<std::string>& files) override;
+    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+                                              std::vector<std::string>& files) override;
     bool ShiftHeld() override;
     void Close() override;
 

@@ -29,8 +29,9 @@ WindowBounds FitWindowSize(WindowBounds bounds, const WindowSizeLimits& limits);
 WindowBounds KeepReachable(WindowBounds bounds, const std::vector<WindowBounds>& screens,
                            int titleHeight);
 
-// A minimized window's normal bounds come in workspace coordinates, counted from the
-// top left of its screen's work area; on the screen, that corner is at `workArea`'s.
+// A minimized or maximized window's normal bounds come in workspace coordinates, counted
+// from the top left of its screen's work area; on the screen, that corner is at
+// `workArea`'s.
 WindowBounds WorkspaceToScreen(WindowBounds bounds, const WindowBounds& workArea,
                                const WindowBounds& monitor);
 

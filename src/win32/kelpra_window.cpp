@@ -553,13 +553,14 @@ rules::WindowBounds TKelpraWindow::Bounds()
     RECT r;
     GetWindowRect(Handle, &r);
     const rules::WindowBounds shown{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // Minimized, the window stands far off screen; its bounds are those it comes back to,
-    // which the system counts from its screen's work area (below or beside a task bar).
+    // Minimized, the window stands far off screen; maximized, it covers the screen with its
+    // frame beyond the edges. Its bounds are those it comes back to, which the system
+    // counts from its screen's work area (below or beside a task bar).
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!IsIconic(Handle) || !GetWindowPlacement(Handle, &placement) ||
+    if (!(IsIconic(Handle) || IsZoomed(Handle)) || !GetWindowPlacement(Handle, &placement) ||
         !GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &monitor))
         return shown;
     const auto bounds = [](const RECT& r) {
@@ -610,8 +611,8 @@ void TKelpraWindow::MessageBox(const std::string& text, const std::string& capti
                 MB_OK | (error ? MB_ICONERROR : 0));
 }
 
-bool TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
-                                      std::vector<std::string>& files)
+core::TOpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+                                                         std::vector<std::string>& files)
 {
     return ::ExecuteOpenDialog(Handle, setup, files);
 }

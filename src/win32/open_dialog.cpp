@@ -2,12 +2,24 @@
 
 #include <commdlg.h>
 
+#include <string_view>
+
 #include "core/Main.h"
 #include "win32/text.h"
 
-bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
-                       std::vector<std::string>& files)
+namespace {
+
+// Room past the characters the dialog is told of. Wine's dialog writes a choice that does
+// not fit beyond them (the folder and every name its file-name box holds), where the
+// system's reports the buffer too small: this takes some 16,000 names of 60 characters.
+constexpr std::size_t kSpareRoom = 1 << 20;
+
+}  // namespace
+
+core::TOpenDialogResult ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
+                                          std::vector<std::string>& files)
 {
+    using Result = core::TOpenDialogResult;
     // Pairs of name and patterns, each ending in a zero, and one more zero at the end.
     std::wstring filter;
     for (const auto& entry : setup.Filter) {
@@ -17,8 +29,9 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
         filter += L'\0';
     }
     // The names come back wide, so that a name the code page cannot hold is known as such.
-    std::wstring names(core::TOpenDialog::NamesLimit, L'\0');
-    Wide(setup.FileName).copy(names.data(), names.size() - 1);
+    constexpr std::size_t told = core::TOpenDialog::NamesLimit;
+    std::wstring names(told + kSpareRoom, L'\0');
+    Wide(setup.FileName).copy(names.data(), told - 1);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -26,25 +39,37 @@ bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = names.data();
-    dialog.nMaxFile = static_cast<DWORD>(names.size());
+    dialog.nMaxFile = static_cast<DWORD>(told);
     dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
                    OFN_ENABLESIZING | OFN_EXPLORER;
-    // Cancelled, or the chosen names did not fit.
-    if (!GetOpenFileNameW(&dialog)) return false;
+    if (!GetOpenFileNameW(&dialog))
+        return CommDlgExtendedError() == FNERR_BUFFERTOOSMALL ? Result::TooMany : Result::Cancelled;
 
-    // One full path; or the folder, then each name, each ending in a zero.
+    // One full path; or, where the names begin after a zero, the folder, then each name,
+    // each ending in a zero, and an empty one.
+    const std::wstring_view written(names);
+    const auto upToZero = [&written](std::size_t from) {
+        const std::size_t end = written.find(L'\0', from);
+        return written.substr(from, end == std::wstring_view::npos ? 0 : end - from);
+    };
     std::vector<std::wstring> chosen;
-    const wchar_t* p = names.c_str();
-    std::wstring first = p;
-    p += first.size() + 1;
-    if (!*p) {
-        chosen.push_back(first);
+    std::size_t end;  // past the last character the dialog wrote
+    const std::size_t offset = dialog.nFileOffset;
+    if (offset == 0 || offset >= written.size() || written[offset - 1] != L'\0') {
+        chosen.emplace_back(upToZero(0));
+        end = chosen.back().size() + 1;
     } else {
+        std::wstring folder(upToZero(0));
         // A root folder ends in a separator already.
-        if (first.empty() || first.back() != L'\\') first += L'\\';
-        for (; *p; p += std::char_traits<wchar_t>::length(p) + 1) chosen.push_back(first + p);
+        if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+        end = offset;
+        for (std::wstring_view name; !(name = upToZero(end)).empty(); end += name.size() + 1)
+            chosen.push_back(folder + std::wstring(name));
+        ++end;
     }
+    // A choice the dialog took past what it was told is refused, as the system's refuses it.
+    if (end > told) return Result::TooMany;
     // A name the code page cannot hold is marked as not taken.
     for (const auto& name : chosen) files.push_back(PackerText(name).value_or(""));
-    return true;
+    return Result::Chosen;
 }

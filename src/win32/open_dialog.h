@@ -11,7 +11,7 @@
 
 #include "core/kelpra_view.h"
 
-// Shows the dialog owned by `owner`; the chosen full paths in the order the dialog
-// reports them, or false when cancelled or when the names did not fit.
-bool ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
-                       std::vector<std::string>& files);
+// Shows the dialog owned by `owner`; when Chosen, the chosen full paths in the order the
+// dialog reports them. TooMany where the names need more than the dialog's name buffer.
+core::TOpenDialogResult ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
+                                          std::vector<std::string>& files);

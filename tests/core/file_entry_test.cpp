@@ -80,6 +80,28 @@ TEST_F(FileEntryTest, CancelChangesNothing)
     EXPECT_EQ(view.dialogFileNames.back(), "");  // no choice was taken
 }
 
+// A choice the dialog's name buffer cannot hold: said on the status line; the field, the
+// current folder and the dialog's next start stay as they were.
+TEST_F(FileEntryTest, AChoiceTooLargeForTheDialogIsSaidAndChangesNothing)
+{
+    fs::create_directories(root / "chosen dir");
+    Show();
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / "chosen dir" / "a.exe").string()});
+    kelpra->ButtonBrowseClick();
+    fs::current_path(root);
+    view.fileName = "keep";
+    view.fileNameSets = 0;
+    view.dialogTooMany = true;
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.fileName, "keep");
+    EXPECT_EQ(view.fileNameSets, 0);
+    EXPECT_EQ(StatusLine(), " 選択したファイルが多すぎます。");
+    EXPECT_EQ(view.beeps, 1);
+    EXPECT_EQ(fs::current_path(), root);
+    kelpra->ButtonBrowseClick();
+    EXPECT_EQ(view.dialogFileNames.back(), (root / "chosen dir" / "a.exe").string());
+}
+
 // The dialog's buffer holds the folder once: a choice it took is taken whole, however
 // long its full paths are together.
 TEST_F(FileEntryTest, AChoiceTheDialogTookIsNotCountedAgain)

@@ -103,6 +103,7 @@ public:
     int beeps = 0;
     std::vector<MessageBoxCall> boxes;
     std::unique_ptr<Lines> dialogChoice;  // null: the user cancels
+    bool dialogTooMany = false;           // the choice does not fit the dialog's buffer
     std::vector<std::string> dialogFileNames;  // what each opening started on
     std::vector<core::TOpenDialogSetup> dialogs;
     bool shiftHeld = false;
@@ -157,14 +158,15 @@ public:
         boxes.push_back({text, caption, error});
         if (whileModal) whileModal();
     }
-    bool ExecuteOpenDialog(const core::TOpenDialogSetup& setup, Lines& files) override
+    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup& setup, Lines& files) override
     {
         dialogs.push_back(setup);
         dialogFileNames.push_back(setup.FileName);
         if (whileModal) whileModal();
-        if (!dialogChoice) return false;
+        if (dialogTooMany) return core::TOpenDialogResult::TooMany;
+        if (!dialogChoice) return core::TOpenDialogResult::Cancelled;
         files = *dialogChoice;
-        return true;
+        return core::TOpenDialogResult::Chosen;
     }
     bool ShiftHeld() override { return shiftHeld; }
     void Close() override

@@ -57,9 +57,9 @@ protected:
         DesktopHooks.OpenFiles = [this](QWidget*, const core::TOpenDialogSetup& setup,
                                         std::vector<std::string>& files) {
             dialogFileNames.push_back(setup.FileName);
-            if (!dialogChoice) return false;
+            if (!dialogChoice) return core::TOpenDialogResult::Cancelled;
             files = *dialogChoice;
-            return true;
+            return core::TOpenDialogResult::Chosen;
         };
         DesktopHooks.ShiftHeld = [this] { return shiftHeld; };
     }

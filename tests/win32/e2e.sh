@@ -471,6 +471,37 @@ expect_saved_bounds "$left" "$top" "$width" "$height"
 APP_DIR=$MAIN_APP_DIR
 INI=$APP_DIR/kelpra.INI
 
+# --- closing while maximized -------------------------------------------------------------
+
+# maximized_exit_keeps_normal_bounds: a window moved, then maximized, saves on Exit the
+# bounds it comes back to (not the maximized frame, which stands off the screen's edges),
+# and opens there next time.
+maximized_exit_keeps_normal_bounds()
+{
+    note "closing while maximized saves the normal bounds"
+    rm -f "$INI"
+    start_kelpra
+    xdo windowmove "$WINDOW" 300 200
+    wait_until 5 moved || fail "the window did not move"
+    ask bounds
+    local normal=$REPLY left top width height
+    read -r left top width height <<<"$normal"
+    ask maximize
+    expect zoomed yes
+    not_normal() { ask bounds; [[ "$REPLY" != "$normal" ]]; }
+    wait_until 5 not_normal || fail "the window did not grow when maximized"
+    menu f x
+    wait_exit 10
+    expect_saved_bounds "$left" "$top" "$width" "$height"
+    start_kelpra
+    expect bounds "$normal"
+    expect zoomed no
+    menu f x
+    wait_exit 10
+}
+
+maximized_exit_keeps_normal_bounds
+
 # --- fifth start: error lines, then the session ends under it ---------------------------
 
 rm -f "$INI"

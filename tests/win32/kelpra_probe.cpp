@@ -1,7 +1,8 @@
 // Reads kelpra.exe's window from outside for the end-to-end tests under Wine: one request
 // a line on standard input, one answer a line on standard output (UTF-8; backslash, CR,
 // LF and tab written as \\, \r, \n and \t). It never clicks or types: the tests drive
-// the window with real X events.
+// the window with real X events (it only sets texts, and gives the maximize and restore
+// commands, which this xdotool cannot ask the window manager for).
 //
 //   find               waits up to 10 s for the window to be shown: "ok" or "none"
 //   gone               waits up to 10 s for the window to be gone: "ok" or "still"
@@ -17,6 +18,8 @@
 //                      "inactive" while the window is not the foreground window
 //   other              "class|title|static texts" of a shown window of the program's
 //                      other than the main window (a box or dialog), or "none"
+//   maximize, restore  the window's system commands, as its frame's buttons give them
+//   zoomed             "yes" while the window is maximized, else "no"
 //   quit
 
 #include "window_probe.h"
@@ -156,6 +159,12 @@ std::string Answer(const std::string& request)
         GetWindowRect(window, &r);
         return Rect(r);
     }
+    // The window's system menu commands, as its frame's buttons give them.
+    if (verb == "maximize" || verb == "restore") {
+        PostMessageW(window, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0);
+        return "ok";
+    }
+    if (verb == "zoomed") return IsZoomed(window) ? "yes" : "no";
     if (verb == "client") {
         RECT r;
         GetClientRect(window, &r);

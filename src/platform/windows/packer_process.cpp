@@ -1,10 +1,10 @@
 #include "platform/packer_process.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <bcrypt.h>
 
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
@@ -112,17 +112,85 @@ struct PipeReader {
     }
 };
 
+// What lets the current user alone open a pipe: an access list of one entry, for the user
+// this program runs as. Made once, in place (the descriptor points into its list).
+class UserOnlySecurity {
+public:
+    UserOnlySecurity()
+    {
+        if (!Make()) error_ = GetLastError() != 0 ? GetLastError() : ERROR_GEN_FAILURE;
+    }
+    UserOnlySecurity(const UserOnlySecurity&) = delete;
+    UserOnlySecurity& operator=(const UserOnlySecurity&) = delete;
+
+    // Null when the system would not tell the user; the reason is then the thread's last
+    // error.
+    SECURITY_DESCRIPTOR* Descriptor() const
+    {
+        if (error_ == 0) return &descriptor_;
+        SetLastError(error_);
+        return nullptr;
+    }
+
+private:
+    bool Make()
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        user_.resize(size);
+        const bool gotUser = size != 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+        CloseHandle(token);
+        if (!gotUser) return false;
+        PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
+        acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+        ACL* acl = reinterpret_cast<ACL*>(acl_.data());
+        return InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&
+               AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) &&
+               InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+               SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE);
+    }
+
+    std::vector<BYTE> user_;  // the token's user, its SID inside
+    std::vector<BYTE> acl_;
+    mutable SECURITY_DESCRIPTOR descriptor_{};
+    DWORD error_ = 0;
+};
+
+// A name no other program can know before the pipe is made: this process's id and 128
+// random bits. A guessable name could be taken first by any local program, failing every
+// run, or opened by it to read the packer's report.
+bool PipeName(std::wstring& name)
+{
+    unsigned char random[16];
+    const NTSTATUS status = BCryptGenRandom(nullptr, random, sizeof random, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    if (status < 0) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    static const wchar_t kDigits[] = L"0123456789abcdef";
+    name = L"\\\\.\\pipe\\kelpra-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned char byte : random) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 15];
+    }
+    return true;
+}
+
 // A pipe whose read end takes overlapped reads: a named pipe of a name of its own, as the
-// system makes an anonymous one. Only the write end goes to the packer: a read end it held
-// would keep its pipe from ever ending.
+// system makes an anonymous one, that only the current user may open. Only the write end
+// goes to the packer: a read end it held would keep its pipe from ever ending.
 bool MakePipe(HANDLE& read, HANDLE& write, SECURITY_ATTRIBUTES* inheritable)
 {
-    static std::atomic<unsigned> serial{0};
-    const std::wstring name = L"\\\\.\\pipe\\kelpra-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(serial++);
+    std::wstring name;
+    if (!PipeName(name)) return false;
+    static const UserOnlySecurity security;
+    SECURITY_ATTRIBUTES userOnly{sizeof userOnly, security.Descriptor(), FALSE};
+    if (userOnly.lpSecurityDescriptor == nullptr) return false;
     read = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                            0, kPipeSize, 0, nullptr);
+                            0, kPipeSize, 0, &userOnly);
     if (read == INVALID_HANDLE_VALUE) {
         read = nullptr;
         return false;
@@ -134,6 +202,65 @@ bool MakePipe(HANDLE& read, HANDLE& write, SECURITY_ATTRIBUTES* inheritable)
     }
     return true;
 }
+
+// What the packer is started with: a start-up record of its own, all zero but its hidden
+// window and its standard handles, and the list of the only handles it inherits: its
+// pipe ends and a copy of this program's standard input. This program's own record is not
+// passed on: it can hold the C runtime's table of files inherited from whoever started
+// this program (a launcher's spawn), which the packer's runtime would take in place of
+// its standard handles, sending its report there. Nor does the packer get any other
+// handle that happens to be inheritable here.
+class PackerStartup {
+public:
+    // output, error: inheritable handles.
+    PackerStartup(HANDLE output, HANDLE error)
+    {
+        info_.StartupInfo.cb = sizeof info_;
+        info_.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+        info_.StartupInfo.wShowWindow = SW_HIDE;
+        info_.StartupInfo.hStdOutput = output;
+        info_.StartupInfo.hStdError = error;
+        DWORD count = 0;
+        handles_[count++] = output;
+        handles_[count++] = error;
+        // Without a standard input (a program started from a desktop) the packer has none.
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        if (input != nullptr && input != INVALID_HANDLE_VALUE &&
+            DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), &input_, 0, TRUE,
+                            DUPLICATE_SAME_ACCESS)) {
+            info_.StartupInfo.hStdInput = input_;
+            handles_[count++] = input_;
+        }
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        list_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_.data());
+        if (size == 0 || !InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        info_.lpAttributeList = list;
+        ready_ = UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_,
+                                           count * sizeof(HANDLE), nullptr, nullptr);
+    }
+    ~PackerStartup()
+    {
+        if (info_.lpAttributeList != nullptr) DeleteProcThreadAttributeList(info_.lpAttributeList);
+        Close(input_);
+    }
+    PackerStartup(const PackerStartup&) = delete;
+    PackerStartup& operator=(const PackerStartup&) = delete;
+
+    // False when the list could not be made; the reason is the thread's last error.
+    bool Ready() const { return ready_; }
+    // For CreateProcessW, with kCreationFlags.
+    STARTUPINFOW* Info() { return &info_.StartupInfo; }
+    static constexpr DWORD kCreationFlags = EXTENDED_STARTUPINFO_PRESENT;
+
+private:
+    STARTUPINFOEXW info_{};
+    HANDLE input_ = nullptr;  // the inheritable copy of standard input
+    HANDLE handles_[3] = {};
+    std::vector<unsigned char> list_;
+    bool ready_ = false;
+};
 
 // What the system is given to start the packer: the program's path apart (empty: taken
 // from the line) and the command line.
@@ -223,13 +350,6 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     s.program = invocation.program;
     Launch launch = LaunchOf(invocation);
 
-    // The packer's window hidden, its standard output and error the pipes; standard input
-    // as this program was started with it.
-    STARTUPINFOW startup{};
-    GetStartupInfoW(&startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    startup.wShowWindow = SW_HIDE;
-
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
     // Says why, closes what is open, and fails.
     auto fail = [&](DWORD error) {
@@ -243,15 +363,17 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (!MakePipe(outRead, outWrite, &inheritable) || !MakePipe(errRead, errWrite, &inheritable)) {
         return fail(GetLastError());
     }
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
+    // The packer's window hidden, its standard output and error the pipes, its standard
+    // input this program's.
+    PackerStartup startup(outWrite, errWrite);
+    if (!startup.Ready()) return fail(GetLastError());
 
     // The system takes the program from the line's front, or from the path given apart; the
     // packer's runtime splits the rest into the same arguments.
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(launch.application.empty() ? nullptr : launch.application.c_str(),
-                        launch.commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+                        launch.commandLine.data(), nullptr, nullptr, TRUE,
+                        PackerStartup::kCreationFlags, nullptr, nullptr, startup.Info(), &started)) {
         return fail(GetLastError());
     }
     // The packer holds its own copies; with ours closed each pipe ends when the packer's

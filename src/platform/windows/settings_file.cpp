@@ -69,18 +69,63 @@ bool WriteAll(HANDLE file, const std::string& bytes)
     return true;
 }
 
+// The temporary files of a save are named "<file>.<process id>.<number>.tmp", beside it.
+std::wstring TempPrefix(const std::wstring& path) { return path + L"."; }
+
 // A new file beside `path` that no file has yet, opened for writing; its name in tempPath.
 HANDLE CreateTemp(const std::wstring& path, std::wstring& tempPath)
 {
     std::random_device seed;
     std::mt19937 gen(seed());
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = path + L"." + std::to_wstring(gen() % 1000000000u) + L".tmp";
+        tempPath = TempPrefix(path) + std::to_wstring(GetCurrentProcessId()) + L"." +
+                   std::to_wstring(gen() % 1000000000u) + L".tmp";
         HANDLE file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+bool Running(DWORD process)
+{
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (handle == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+    const bool running = WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    CloseHandle(handle);
+    return running;
+}
+
+// Removes what saves that were interrupted (the program ended, the machine went down)
+// left beside `path`: a temporary file of a process that has ended, or of this one. A
+// save under way in another running program keeps its file.
+void RemoveLeftTemps(const std::wstring& path)
+{
+    const std::wstring prefix = TempPrefix(path);
+    const std::size_t folderEnd = path.find_last_of(L"\\/") + 1;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const std::wstring namePrefix = prefix.substr(folderEnd);
+    do {
+        // "<process id>.<number>" between the prefix and ".tmp", digits alone.
+        const std::wstring name = found.cFileName;
+        if (name.size() <= namePrefix.size() + 4 || name.compare(0, namePrefix.size(), namePrefix) != 0)
+            continue;
+        const std::wstring middle = name.substr(namePrefix.size(), name.size() - namePrefix.size() - 4);
+        const std::size_t dot = middle.find(L'.');
+        const auto digits = [](const std::wstring& text) {
+            return !text.empty() && text.size() <= 10 &&
+                   text.find_first_not_of(L"0123456789") == std::wstring::npos;
+        };
+        if (dot == std::wstring::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1)))
+            continue;
+        const DWORD process = static_cast<DWORD>(std::stoul(middle.substr(0, dot)));
+        if (process != GetCurrentProcessId() && Running(process)) continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        DeleteFileW((path.substr(0, folderEnd) + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 }  // namespace
@@ -116,6 +161,7 @@ bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
         if (!probe.valid() || GetFileType(probe.get()) != FILE_TYPE_DISK) return false;
     }
 
+    RemoveLeftTemps(path);
     std::wstring temp;
     Handle file(CreateTemp(path, temp));
     if (!file.valid()) return false;

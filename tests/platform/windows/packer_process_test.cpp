@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 #include <windows.h>
+#include <sddl.h>
 
 #include "packer_fixture.h"
 
@@ -246,6 +250,158 @@ TEST_F(PackerProcessTest, PackerOutlivesItsReader)
     ASSERT_EQ(lines.size(), 2u) << "the packer did not reach its end";
     EXPECT_EQ(lines[0], "end");
     EXPECT_GE(std::stoi(lines[1]), 1);
+}
+
+// --- what the packer gets of this program: its pipes and its input, nothing else ------------
+
+// Another handle left inheritable here (a pipe's write end): the packer must not hold it,
+// or the pipe's reader would wait for the packer's end.
+TEST_F(PackerProcessTest, AnInheritableHandleOfOursDoesNotReachThePacker)
+{
+    const std::string record = scratch_.Path() + "\\record.txt";
+    SetVariable("FAKE_UPX_SLEEP", "3");
+    SetVariable("FAKE_UPX_RECORD", record);
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, &inheritable, 0));
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    CloseHandle(write);
+    // With every write end closed the read ends at once; the packer is still asleep.
+    char byte;
+    DWORD n = 0;
+    EXPECT_FALSE(ReadFile(read, &byte, 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    EXPECT_FALSE(FileExists(record)) << "the pipe ended only with the packer, which held it";
+    CloseHandle(read);
+    std::string output, errors;
+    EXPECT_TRUE(process.WaitForEnd(output, errors, kLimit));
+}
+
+// Started by a launcher's spawn: this program's start-up record then holds the C
+// runtime's table of the launcher's files (standard output and error to the launcher's
+// file here), which a packer started with a copy of that record would write its report
+// to. The test program starts itself that way, to run one packer.
+constexpr char kSpawnedResult[] = "KELPRA_TEST_SPAWNED_RESULT";
+
+TEST_F(PackerProcessTest, DISABLED_RunAsSpawnedByALauncher)
+{
+    wchar_t resultFile[MAX_PATH];
+    if (!GetEnvironmentVariableW(Wide(kSpawnedResult).c_str(), resultFile, MAX_PATH)) {
+        GTEST_SKIP() << "started by the launcher test only";
+    }
+    const Result result = Run(" -V");
+    HANDLE file = CreateFileW(resultFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string text = (result.gotOutput ? "1\n" : "0\n") + result.output;
+    DWORD n = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+    CloseHandle(file);
+}
+
+TEST_F(PackerProcessTest, ThePackersReportComesToUsWhenALauncherStartedUs)
+{
+    const std::string launcherOutput = scratch_.Path() + "\\launcher-output.txt";
+    const std::string result = scratch_.Path() + "\\result.txt";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE launcherFile = CreateFileW(Wide(launcherOutput).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      &inheritable, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(launcherFile, INVALID_HANDLE_VALUE);
+    // The runtime's table: a count, a flag byte for each file (open), then each handle;
+    // standard input none, standard output and error the launcher's file.
+    constexpr int kFiles = 3;
+    constexpr unsigned char kOpen = 0x01;
+    std::vector<unsigned char> table(sizeof(int) + kFiles + kFiles * sizeof(HANDLE));
+    const int count = kFiles;
+    const unsigned char flags[kFiles] = {0, kOpen, kOpen};
+    const HANDLE handles[kFiles] = {INVALID_HANDLE_VALUE, launcherFile, launcherFile};
+    std::memcpy(table.data(), &count, sizeof count);
+    std::memcpy(table.data() + sizeof count, flags, sizeof flags);
+    std::memcpy(table.data() + sizeof count + kFiles, handles, sizeof handles);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.cbReserved2 = static_cast<WORD>(table.size());
+    startup.lpReserved2 = table.data();
+    std::wstring commandLine = L"\"" + Wide(platform::ProgramFileName()) +
+                               L"\" --gtest_also_run_disabled_tests"
+                               L" --gtest_filter=PackerProcessTest.DISABLED_RunAsSpawnedByALauncher";
+    SetEnvironmentVariableW(Wide(kSpawnedResult).c_str(), Wide(result).c_str());
+    PROCESS_INFORMATION started{};
+    const bool spawned = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &started);
+    SetEnvironmentVariableW(Wide(kSpawnedResult).c_str(), nullptr);
+    CloseHandle(launcherFile);
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(WaitForSingleObject(started.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 1;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    EXPECT_EQ(code, 0u) << ReadFileBytes(launcherOutput);
+
+    EXPECT_EQ(ReadFileBytes(result), "1\nUltimate Packer stand-in\narguments: -V\n");
+    // The launched test program's own report goes there; the packer's does not.
+    EXPECT_EQ(ReadFileBytes(launcherOutput).find("Ultimate Packer"), std::string::npos)
+        << ReadFileBytes(launcherOutput);
+}
+
+// --- the pipes: names nobody can take first, open to this user alone -----------------------
+
+// Another program of this machine making pipes of names a run might use: every run fails
+// where the names follow a count.
+TEST_F(PackerProcessTest, PipesMadeFirstUnderLikelyNamesDoNotStopARun)
+{
+    std::vector<HANDLE> taken;
+    const std::wstring prefix = L"\\\\.\\pipe\\kelpra-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (int serial = 0; serial < 2048; ++serial) {
+        HANDLE pipe = CreateNamedPipeW((prefix + std::to_wstring(serial)).c_str(), PIPE_ACCESS_INBOUND,
+                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+        if (pipe != INVALID_HANDLE_VALUE) taken.push_back(pipe);
+    }
+    EXPECT_EQ(taken.size(), 2048u);
+    EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n", ""}));
+    for (HANDLE pipe : taken) CloseHandle(pipe);
+}
+
+// What the packer's standard output is: a pipe of a name with 128 random bits, whose access
+// list lets the user this program runs as open it, and nobody else.
+TEST_F(PackerProcessTest, ThePackersPipeIsOfAnUnguessableNameAndOpenToThisUserAlone)
+{
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    std::vector<BYTE> user(256);
+    DWORD size = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size));
+    CloseHandle(token);
+    char* sidText = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sidText));
+    const std::string sid = sidText;
+    LocalFree(sidText);
+
+    const std::string described = scratch_.Path() + "\\pipe.txt";
+    SetVariable("FAKE_UPX_PIPE", described);
+    std::set<std::string> names;
+    std::size_t named = 0;
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_TRUE(Run(" -V").gotOutput);
+        const std::vector<std::string> lines = Lines(ReadFileBytes(described));
+        ASSERT_EQ(lines.size(), 2u);
+        // The system's string form: one entry that allows (A) every access (GA, or all of a
+        // file's, FA) to this user's SID.
+        EXPECT_TRUE(lines[1] == "D:(A;;GA;;;" + sid + ")" || lines[1] == "D:(A;;FA;;;" + sid + ")")
+            << lines[1];
+        // Where the system names the pipe (Windows does; Wine may not).
+        if (!lines[0].empty()) {
+            const std::regex name(R"(\\kelpra-)" + std::to_string(GetCurrentProcessId()) + "-[0-9a-f]{32}");
+            EXPECT_TRUE(std::regex_match(lines[0], name)) << lines[0];
+            names.insert(lines[0]);
+            ++named;
+        }
+    }
+    EXPECT_EQ(names.size(), named) << "two runs' pipes had the same name";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "../../support/utf16_bytes.h"
 #include "scratch_folder.h"
 #include "platform/ini_file.h"
+#include "platform/system.h"
+#include "rules/file_path.h"
 
 namespace {
 
@@ -67,6 +69,52 @@ TEST(SettingsFile, FileHeldOpenByAnotherProgramIsKept)
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=1\r\n");
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
+}
+
+// A process started from the stand-in packer beside the test program; it sleeps that long.
+PROCESS_INFORMATION StartSleeper(const char* seconds)
+{
+    const std::string standIn =
+        rules::ExtractFilePath(platform::ProgramFileName(), platform::NativePathSyntax()) + "upx.exe";
+    std::wstring commandLine = L"\"" + Wide(standIn) + L"\"";
+    SetEnvironmentVariableW(L"FAKE_UPX_SLEEP", Wide(seconds).c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    EXPECT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &started));
+    SetEnvironmentVariableW(L"FAKE_UPX_SLEEP", nullptr);
+    return started;
+}
+
+// A save that was interrupted (the program ended between writing its temporary file and
+// putting it in place) leaves that file; the next save removes it. A save under way in
+// another running program, and files of other names, are left alone.
+TEST(SettingsFile, TemporaryFilesOfInterruptedSavesAreRemovedAtTheNextSave)
+{
+    ScratchFolder scratch;
+    const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
+    PROCESS_INFORMATION ended = StartSleeper("0");
+    WaitForSingleObject(ended.hProcess, 10000);
+    CloseHandle(ended.hThread);
+    CloseHandle(ended.hProcess);
+    PROCESS_INFORMATION running = StartSleeper("30");
+    const std::string endedTemp = "kelpra.INI." + std::to_string(ended.dwProcessId) + ".123.tmp";
+    const std::string ownTemp = "kelpra.INI." + std::to_string(GetCurrentProcessId()) + ".45.tmp";
+    const std::string runningTemp = "kelpra.INI." + std::to_string(running.dwProcessId) + ".67.tmp";
+    for (const std::string& name : {endedTemp, ownTemp, runningTemp, std::string("kelpra.INI.notes.tmp"),
+                                    std::string("kelpra.INI.1.2.txt"), std::string("other.INI.1.2.tmp")})
+        scratch.File(name, "[Main]\r\n");
+
+    EXPECT_TRUE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
+    TerminateProcess(running.hProcess, 0);
+    CloseHandle(running.hThread);
+    CloseHandle(running.hProcess);
+    EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=2\r\n");
+    EXPECT_FALSE(testing_support::FileExists(scratch.Path() + "\\" + endedTemp));
+    EXPECT_FALSE(testing_support::FileExists(scratch.Path() + "\\" + ownTemp));
+    EXPECT_TRUE(testing_support::FileExists(scratch.Path() + "\\" + runningTemp));
+    EXPECT_EQ(EntriesIn(scratch.Path()), 5u);
 }
 
 TEST(SettingsFile, DeviceNamesAreNoSettingsFile)
