@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/kelpra_view.h"
+#include "kelpra_version.h"
 
 namespace core {
 
@@ -135,7 +136,7 @@ private:
 // Texts of the window.
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
-inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
+inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
 
 }  // namespace core
