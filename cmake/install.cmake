@@ -19,6 +19,7 @@ install(TARGETS kelpra RUNTIME DESTINATION . COMPONENT program)
 # the PATH are the installing user's.
 install(CODE "
   set(KELPRA_DATA_DIR \"${PROJECT_SOURCE_DIR}/data\")
+  set(KELPRA_VERSION \"${PROJECT_VERSION}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/install_desktop.cmake\")
 " COMPONENT desktop)
 

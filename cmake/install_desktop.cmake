@@ -1,7 +1,7 @@
 # Install-time part of the desktop component (see install.cmake). Runs inside the
 # generated install script, so CMAKE_INSTALL_PREFIX is the final program folder and what
 # is put down here goes into install_manifest.txt for the uninstall step.
-# In: KELPRA_DATA_DIR, the source tree's data/ folder.
+# In: KELPRA_DATA_DIR, the source tree's data/ folder; KELPRA_VERSION, the project's version.
 
 set(program_dir "${CMAKE_INSTALL_PREFIX}")
 set(stage "$ENV{DESTDIR}")
@@ -77,4 +77,8 @@ kelpra_installed("${entry_file}")
 # --- the icons and the AppStream data ---------------------------------------------------------
 file(INSTALL "${KELPRA_DATA_DIR}/icons/hicolor" DESTINATION "${data_home}/icons")
 file(INSTALL "${KELPRA_DATA_DIR}/icons/kelpra.svg" DESTINATION "${data_home}/icons/hicolor/scalable/apps")
-file(INSTALL "${KELPRA_DATA_DIR}/org.kelpra.Kelpra.metainfo.xml" DESTINATION "${data_home}/metainfo")
+file(READ "${KELPRA_DATA_DIR}/org.kelpra.Kelpra.metainfo.xml.in" metainfo)
+string(CONFIGURE "${metainfo}" metainfo @ONLY)
+set(metainfo_file "${stage}${data_home}/metainfo/org.kelpra.Kelpra.metainfo.xml")
+file(WRITE "${metainfo_file}" "${metainfo}")
+kelpra_installed("${metainfo_file}")

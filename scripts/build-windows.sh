@@ -10,11 +10,14 @@ out=build-windows/Kelpra
 rm -rf "$out"
 mkdir -p "$out"
 x86_64-w64-mingw32-strip -o "$out/kelpra.exe" build-windows/kelpra.exe
+# The version as the About box shows it, from the build's generated header.
+version=$(sed -n 's/^#define KELPRA_VERSION_SHORT "\(.*\)"$/\1/p' build-windows/generated/kelpra_version.h)
+[[ -n "$version" ]] || { echo "no version in build-windows/generated/kelpra_version.h" >&2; exit 1; }
 # Windows line ends, and a byte order mark so that every Notepad reads it as UTF-8.
 {
   printf '\xef\xbb\xbf'
+  printf 'Kelpra %s for Windows (64-bit)\r\n' "$version"
   sed 's/$/\r/' <<'NOTE'
-Kelpra 1.1 for Windows (64-bit)
 
 Kelpra runs the packer upx.exe that stands beside kelpra.exe. Download the Windows
 release archive of UPX (upx-<version>-win64.zip) from the UPX project's releases, unpack

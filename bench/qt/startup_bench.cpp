@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 
 #include "../command_path.h"
+#include "kelpra_version.h"
 #include "qt/kelpra_window.h"
 
 namespace {
@@ -48,7 +49,7 @@ int Child(int argc, char** argv, bool kelpra, const std::string& programFile)
     QApplication application(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (kelpra) {
-        QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+        QApplication::setApplicationVersion(QStringLiteral(KELPRA_VERSION_FILE));
         QApplication::setWindowIcon(QIcon(QStringLiteral(KELPRA_FIXTURES "/../../src/qt/resources/kelpra.png")));
         window = std::make_unique<TKelpraWindow>([programFile] { return programFile; });
     } else {

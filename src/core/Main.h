@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/kelpra_view.h"
+#include "kelpra_version.h"
 #include "rules/packer_command.h"
 
 namespace core {
@@ -137,7 +138,7 @@ private:
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
 inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
-inline constexpr char kAboutText[] = "Kelpra Version 1.1 (C) 2026 Kelpra developers";
+inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
 
 }  // namespace core

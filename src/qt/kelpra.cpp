@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "kelpra_version.h"
 #include "qt/kelpra_window.h"
 #include "qt/translations.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
     int count = 1;
     QApplication application(count, noArguments);
     InstallQtTranslations(application);
-    QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(KELPRA_VERSION_FILE));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelpra.png")));
     // Ties the window to the installed menu entry, whose icon Wayland shells show.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelpra"));

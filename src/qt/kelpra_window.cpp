@@ -113,7 +113,6 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     Decompress1 = MenuEntry("Decompress1");
     Test1 = MenuEntry("Test1");
     List1 = MenuEntry("List1");
-    N1 = MenuEntry("N1");
     Help1 = MenuEntry("Help1");
     Version1 = MenuEntry("Version1");
     License1 = MenuEntry("License1");

@@ -52,7 +52,6 @@ public:
     QAction* Decompress1;
     QAction* Test1;
     QAction* List1;
-    QAction* N1;
     QAction* Help1;
     QAction* Version1;
     QAction* License1;

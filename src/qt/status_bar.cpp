@@ -166,7 +166,7 @@ void AnnounceStatusLine(TStatusBar* bar, const QString& before, const QString& a
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent, int designHeight)
-    : QWidget(parent), Panels(2), FDesignHeight(designHeight), grip_(new QSizeGrip(this))
+    : QWidget(parent), Panels(2), designHeight_(designHeight), grip_(new QSizeGrip(this))
 {
     static const bool accessible = (QAccessible::installFactory(StatusBarAccessible), true);
     (void)accessible;
@@ -177,7 +177,7 @@ TStatusBar::TStatusBar(QWidget* parent, int designHeight)
 
 // A panel's text takes the bar's height less the gap above the panels and the panel's
 // edge at the top and the bottom.
-void TStatusBar::FitHeight() { setFixedHeight(std::max(FDesignHeight, fontMetrics().height() + 4)); }
+void TStatusBar::FitHeight() { setFixedHeight(std::max(designHeight_, fontMetrics().height() + 4)); }
 
 void TStatusBar::changeEvent(QEvent* event)
 {

@@ -29,6 +29,6 @@ protected:
 
 private:
     void FitHeight();
-    int FDesignHeight;
+    int designHeight_;
     QSizeGrip* grip_;
 };

@@ -360,6 +360,21 @@ expect_clean_exit()
     fi
 }
 
+# wait_exit SECONDS: the program ends by itself within SECONDS, with exit code 0 and no
+# sanitizer report.
+wait_exit()
+{
+    wait_kelpra_exit "$1"
+    expect_clean_exit
+}
+
+# exit_kelpra: File > Exit by the mnemonics, and the program ends so within 10 s.
+exit_kelpra()
+{
+    menu f x
+    wait_exit 10
+}
+
 # The packer processes the program runs (its children), one id a line.
 packer_pids() { ps -o pid= --ppid "$KELPRA_PID" 2>/dev/null | tr -d ' '; }
 

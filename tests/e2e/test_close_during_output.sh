@@ -12,8 +12,7 @@ wait_until 5 packer_started || fail "the packer did not start"
 E2E_PIDS+=("$(packer_pids | head -n 1)")
 
 menu f x
-wait_kelpra_exit 3
-expect_clean_exit
+wait_exit 3
 packer_ended() { [[ -f "$END" && $(wc -l <"$END") -ge 2 ]]; }
 wait_until 15 packer_ended || fail "the packer did not reach its end after the program had gone"
 [[ "$(sed -n 1p "$END")" == end ]] || fail "unexpected end record: $(cat "$END")"

@@ -12,8 +12,7 @@ E2E_PIDS+=("$packer")
 started=$SECONDS
 
 menu f x
-wait_kelpra_exit 3
-expect_clean_exit
+wait_exit 3
 ((SECONDS - started < 4)) || fail "the program ended only after $((SECONDS - started)) s, as late as the packer"
 alive "$packer" || fail "the packer (process $packer) was stopped with the program"
 # Left to itself, the packer finishes its run.

@@ -122,7 +122,5 @@ wait_record "$(lines "$WORK_DIR" -7 "$WORK_DIR/$quote")"
 [[ "$(ls -l --time-style=full-iso -b "$WORK_DIR")" == "$before" ]] ||
     fail "the work folder changed: $(ls -l --time-style=full-iso -b "$WORK_DIR")"
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

@@ -23,7 +23,5 @@ expect_status "the drop" " upxに渡せないファイル名があります。" 
 run_command c
 wait_record "$(lines "$WORK_DIR" -7 "${chosen[@]/#/$WORK_DIR/}")"
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

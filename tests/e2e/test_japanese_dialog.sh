@@ -14,7 +14,5 @@ buttons_read() { [[ "$(dialog_buttons | grep -xF -f <(printf '%s\n' "$want"))" =
 wait_until 10 buttons_read || fail "the dialog's buttons read '$(dialog_buttons | paste -sd '|')', expected '${want//$'\n'/|}' among them"
 close_other_windows Escape
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

@@ -20,7 +20,5 @@ chmod +x "$APP_DIR/upx"
 run_command v
 wait_record "$(lines "$WORK_DIR" -V)"
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

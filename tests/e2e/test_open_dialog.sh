@@ -41,7 +41,5 @@ keys alt+n ctrl+a BackSpace
 run_command t
 wait_record "$(lines "$CHOSEN_DIR" -t prog.exe)"
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

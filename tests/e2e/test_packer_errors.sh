@@ -71,7 +71,5 @@ wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run with error lines alone" ">upx -7 a.exe c.exe" "" "$ERROR_A" "$ERROR_C"
 expect_status "a run with error lines alone" " upxの出力を取得できませんでした。" showing
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

@@ -15,9 +15,7 @@ expect_geometry "no settings of its own" "245 131 536 $(geometry "$WINDOW" | cut
 run_command v
 wait_record "$(lines "$WORK_DIR" -V)"
 
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 [[ -f "$INI" ]] || fail "no settings file $INI; the folder holds: $(ls "$APP_DIR")"
 grep -q '^Left=245$' "$INI" || fail "settings file $INI:
 $(cat "$INI")"

@@ -48,6 +48,5 @@ wait_record "$(lines "$WORK_DIR" -V)"
 expect_status "after the run" " " hidden
 
 press "終了(X)"
-wait_kelpra_exit 10
-expect_clean_exit
+wait_exit 10
 echo "PASS"

@@ -22,7 +22,5 @@ keys alt+l Right Right
 run_command c
 wait_record "$(lines "$WORK_DIR" -9 hello)"
 screenshot "$WINDOW" "$SHOT"
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 echo "PASS"

@@ -34,9 +34,7 @@ alive "$KELPRA_PID" || fail "the program ended on Exit with Shift held"
 xdo windowmove "$WINDOW" 310 210
 expect_geometry "after the second move" "310 210 700 400"
 focus_window "$WINDOW"
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 want=$(lines "[Main]" "Left=310" "Top=210" "Width=700" "Height=400" "EditFileNameAdd=0")
 [[ "$(cat "$INI")" == "$want" ]] || fail "settings after the plain Exit:
 $(cat "$INI")

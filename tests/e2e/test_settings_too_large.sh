@@ -35,8 +35,7 @@ menu f x
 wait_until 10 kelpra_gone || {
     other_window_open && fail "a second box showed on Exit: '$(box_text)'"
 }
-wait_kelpra_exit 1
-expect_clean_exit
+wait_exit 1
 [[ "$(file_state)" == "$before" ]] ||
     fail "the settings file changed: '$(file_state)', was '$before' (size|modified|changed|blocks)"
 echo "PASS"

@@ -20,8 +20,7 @@ wait_other_window "File menu"
 read -r menu_left _ <<<"$(geometry "$OTHER_WINDOW")"
 ((menu_left - left < width / 4)) || fail "the File menu opens at $menu_left, in a window from $left to $((left + width)): mirrored?"
 keys x
-wait_kelpra_exit 10
-expect_clean_exit
+wait_exit 10
 [[ -f "$INI" ]] || fail "no settings file $INI after Exit"
 want=$(lines "[Main]" "Left=245" "Top=131" "Height=$height" "Width=536" "EditFileNameAdd=0")
 [[ "$(cat "$INI")" == "$want" ]] || fail "settings file:

@@ -16,8 +16,7 @@ wait_other_window "error box on exit"
 title=$(xdotool getwindowname "$OTHER_WINDOW")
 [[ "$title" == "kelpra" ]] || fail "error box titled '$title', expected 'kelpra'"
 keys Return
-wait_kelpra_exit 10
-expect_clean_exit
+wait_exit 10
 [[ "$(cat "$INI")" == "$before" ]] || fail "the settings file changed:
 $(cat "$INI")"
 echo "PASS"

@@ -25,8 +25,7 @@ for round in 1 2 3; do
     wait_until 5 outer_is "100 50 700 400" ||
         fail "start $round: frame at '$(outer_geometry)', expected '100 50 700 400'"
     if ((round == 2)); then keys alt+F4; else menu f x; fi
-    wait_kelpra_exit 10
-    expect_clean_exit
+    wait_exit 10
     [[ "$(cat "$INI")" == "$settings" ]] || fail "start $round: settings became
 $(cat "$INI")"
 done

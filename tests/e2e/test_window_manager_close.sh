@@ -32,8 +32,7 @@ rm -f "$INI"
 focus_window "$WINDOW"
 keys shift shift
 wm_close
-wait_kelpra_exit 10
-expect_clean_exit
+wait_exit 10
 ini_saved || fail "the plain close wrote no settings"
 
 note "sizes"
@@ -44,9 +43,7 @@ for values in "Height=0 Width=1" "Height=-5 Width=-2147483648" "Height=999999 Wi
     start_kelpra
     read -r _ _ w h <<<"$(geometry "$WINDOW")"
     ((w >= 1 && h >= 1 && w <= 1280 && h <= 800)) || fail "$values: client area ${w}x$h"
-    menu f x
-    wait_kelpra_exit 10
-    expect_clean_exit
+    exit_kelpra
     height=$(sed -n 's/^Height=//p' "$INI")
     width=$(sed -n 's/^Width=//p' "$INI")
     ((height > 1 && height <= 800 + 100 && width >= 1 && width <= 1280 + 100)) ||

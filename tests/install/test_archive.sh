@@ -32,8 +32,6 @@ INI=$APP_DIR/kelpra.INI
 start_kelpra
 run_command v
 wait_record "$(lines "$WORK_DIR" -V)"
-menu f x
-wait_kelpra_exit 10
-expect_clean_exit
+exit_kelpra
 [[ -f "$INI" ]] || fail "no settings file beside the unpacked program"
 echo "PASS"

@@ -108,7 +108,7 @@ TEST_F(AccessibilityTest, EveryControlByItsNameWithAnAccessibleName)
         {CONTROL(Decompress1), "復元(D)"},
         {CONTROL(Test1), "検査(T)"},
         {CONTROL(List1), "一覧(L)"},
-        {CONTROL(N1), ""},  // the separator
+        {w.findChild<QAction*>("N1"), "N1", ""},  // the separator: no member of its own
         {CONTROL(License1), "ライセンス表示(S)"},
         {CONTROL(Help1), "ヘルプ(H)"},
         {CONTROL(Version1), "バージョン(V)"},
