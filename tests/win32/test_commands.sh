@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every command from the Command menu: compress at every level with names that hold
-# blanks, the others, an empty field (test and list on *.*, expanded by the packer's
-# runtime), and compress with an empty field refused.
+# blanks, the others, an empty field (test and list on *.*, expanded by Kelpra itself), and
+# compress with an empty field refused.
 source "$(dirname "$0")/lib.sh"
 win32_init "$@"
 
@@ -12,12 +12,9 @@ note "compress at every level, names with blanks"
 xdo type --delay 20 'a.exe "my file.exe"'
 keys alt+l Home
 for position in 1 2 3 4 5 6 7 8 9 10; do
-    case $position in
-    7) level=() ;;
-    10) level=(--best) ;;
-    *) level=("-$position") ;;
-    esac
-    run c "upx${level:+ ${level[*]}} a.exe \"my file.exe\"" "${level[@]}" a.exe "my file.exe"
+    level=-$position
+    ((position == 10)) && level=--best
+    run c "upx $level a.exe \"my file.exe\"" "$level" a.exe "my file.exe"
     expect slider "$position"
     keys alt+l Right
 done
@@ -29,7 +26,7 @@ run v "upx -V" -V
 run s "upx -L" -L
 run h "upx -h" -h
 
-note "an empty field: test and list on *.*, expanded by the packer's runtime"
+note "an empty field: test and list on *.*, expanded by Kelpra"
 keys alt+n ctrl+a BackSpace
 expect_text EditFileName1 ""
 for key in t l; do
