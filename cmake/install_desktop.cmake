@@ -1,7 +1,8 @@
 # Install-time part of the desktop component (see install.cmake). Runs inside the
 # generated install script, so CMAKE_INSTALL_PREFIX is the final program folder and what
 # is put down here goes into install_manifest.txt for the uninstall step.
-# In: KELPRA_DATA_DIR, the source tree's data/ folder.
+# In: KELPRA_DATA_DIR, the source tree's data/ folder; KELPRA_INSTALL_RECORD, where to
+# write how each file of this install was put down.
 
 set(program_dir "${CMAKE_INSTALL_PREFIX}")
 set(stage "$ENV{DESTDIR}")
@@ -78,3 +79,22 @@ kelpra_installed("${entry_file}")
 file(INSTALL "${KELPRA_DATA_DIR}/icons/hicolor" DESTINATION "${data_home}/icons")
 file(INSTALL "${KELPRA_DATA_DIR}/icons/kelpra.svg" DESTINATION "${data_home}/icons/hicolor/scalable/apps")
 file(INSTALL "${KELPRA_DATA_DIR}/org.kelpra.Kelpra.metainfo.xml" DESTINATION "${data_home}/metainfo")
+
+# --- how each file was put down ---------------------------------------------------------------
+# One line per file of this install, the program's included: its path, then "link" and the
+# link's target, or "file" and the SHA-256 of its contents. The uninstall step removes a
+# file only where it is still that: a upx the user put in place of the link stays.
+set(record "")
+set(installed ${CMAKE_INSTALL_MANIFEST_FILES})
+# As the uninstall step reads them: "DIR/./kelpra" is "DIR/kelpra".
+list(TRANSFORM installed REPLACE "/\\./" "/")
+foreach(path IN LISTS installed)
+  if(IS_SYMLINK "${path}")
+    file(READ_SYMLINK "${path}" target)
+    string(APPEND record "${path}\tlink\t${target}\n")
+  elseif(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    file(SHA256 "${path}" sum)
+    string(APPEND record "${path}\tfile\t${sum}\n")
+  endif()
+endforeach()
+file(WRITE "${KELPRA_INSTALL_RECORD}" "${record}")
