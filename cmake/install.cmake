@@ -6,7 +6,9 @@
 #   program  DIR/kelpra; all that the portable archive (cpack -G TGZ) holds
 #   desktop  for the installing user: DIR/upx linked to a upx on the PATH, and the menu
 #            entry, the icons and the AppStream data under $XDG_DATA_HOME
-# `cmake --build BUILD --target uninstall` removes what the last install put down.
+# `cmake --build BUILD --target uninstall` removes what the last install put down, where it
+# is still as the install put it down (install_record.txt says how: a link and its target,
+# a file and its contents).
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   # A folder of the user's own, so that the settings file beside the program stays writable.
@@ -20,11 +22,13 @@ install(TARGETS kelpra RUNTIME DESTINATION . COMPONENT program)
 install(CODE "
   set(KELPRA_DATA_DIR \"${PROJECT_SOURCE_DIR}/data\")
   set(KELPRA_VERSION \"${PROJECT_VERSION}\")
+  set(KELPRA_INSTALL_RECORD \"${CMAKE_BINARY_DIR}/install_record.txt\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/install_desktop.cmake\")
 " COMPONENT desktop)
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DRECORD=${CMAKE_BINARY_DIR}/install_record.txt
           -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   COMMENT "Removing what the last install put down"
   VERBATIM)

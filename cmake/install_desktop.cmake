@@ -1,7 +1,8 @@
 # Install-time part of the desktop component (see install.cmake). Runs inside the
 # generated install script, so CMAKE_INSTALL_PREFIX is the final program folder and what
 # is put down here goes into install_manifest.txt for the uninstall step.
-# In: KELPRA_DATA_DIR, the source tree's data/ folder; KELPRA_VERSION, the project's version.
+# In: KELPRA_DATA_DIR, the source tree's data/ folder; KELPRA_VERSION, the project's version;
+# KELPRA_INSTALL_RECORD, where to write how each file of this install was put down.
 
 set(program_dir "${CMAKE_INSTALL_PREFIX}")
 set(stage "$ENV{DESTDIR}")
@@ -82,3 +83,22 @@ string(CONFIGURE "${metainfo}" metainfo @ONLY)
 set(metainfo_file "${stage}${data_home}/metainfo/org.kelpra.Kelpra.metainfo.xml")
 file(WRITE "${metainfo_file}" "${metainfo}")
 kelpra_installed("${metainfo_file}")
+
+# --- how each file was put down ---------------------------------------------------------------
+# One line per file of this install, the program's included: its path, then "link" and the
+# link's target, or "file" and the SHA-256 of its contents. The uninstall step removes a
+# file only where it is still that: a upx the user put in place of the link stays.
+set(record "")
+set(installed ${CMAKE_INSTALL_MANIFEST_FILES})
+# As the uninstall step reads them: "DIR/./kelpra" is "DIR/kelpra".
+list(TRANSFORM installed REPLACE "/\\./" "/")
+foreach(path IN LISTS installed)
+  if(IS_SYMLINK "${path}")
+    file(READ_SYMLINK "${path}" target)
+    string(APPEND record "${path}\tlink\t${target}\n")
+  elseif(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    file(SHA256 "${path}" sum)
+    string(APPEND record "${path}\tfile\t${sum}\n")
+  endif()
+endforeach()
+file(WRITE "${KELPRA_INSTALL_RECORD}" "${record}")

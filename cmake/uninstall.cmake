@@ -2,8 +2,13 @@
 # install_manifest.txt: the program, the upx link, the menu entry, the icons and the
 # AppStream data, then the folders this leaves empty below the data folder's own
 # applications/, metainfo/ and icons/hicolor/. A settings file that the program wrote is
-# not listed and stays, and so does the program folder holding it.
-# Usage: cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
+# not listed and stays, and so does the program folder holding it. A listed file goes only
+# while it is as the install put it down (RECORD: its path, then "link" and the target, or
+# "file" and the SHA-256 of its contents): a upx the user put in place of the link, or a
+# link of theirs to another packer, stays. Without a record (an install of the program
+# component alone) every listed file goes.
+# Usage: cmake -DMANIFEST=BUILD/install_manifest.txt -DRECORD=BUILD/install_record.txt
+#              -P uninstall.cmake
 
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No ${MANIFEST}: nothing was installed from this build folder.")
@@ -13,10 +18,58 @@ list(TRANSFORM files REPLACE "/\\./" "/")
 set(program "${files}")
 list(FILTER program INCLUDE REGEX "/kelpra$")
 cmake_path(GET program PARENT_PATH program_dir)
+set(record "")
+if(RECORD AND EXISTS "${RECORD}")
+  file(READ "${RECORD}" record)
+endif()
+
+# Whether `path` is still as the install put it down.
+function(as_installed path result)
+  set(${result} TRUE PARENT_SCOPE)
+  if(record STREQUAL "")
+    return()
+  endif()
+  # A whole line's start, so that no longer path ending in this one is taken for it.
+  string(FIND "\n${record}" "\n${path}\t" at)
+  if(at LESS 0)
+    set(${result} FALSE PARENT_SCOPE)
+    return()
+  endif()
+  string(LENGTH "${path}\t" skip)
+  math(EXPR at "${at} + ${skip}")
+  string(SUBSTRING "${record}" ${at} -1 rest)
+  string(FIND "${rest}" "\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} entry)
+  if(entry MATCHES "^link\t(.*)$")
+    set(want "${CMAKE_MATCH_1}")
+    set(have "")
+    if(IS_SYMLINK "${path}")
+      file(READ_SYMLINK "${path}" have)
+    endif()
+  elseif(entry MATCHES "^file\t(.*)$")
+    set(want "${CMAKE_MATCH_1}")
+    set(have "")
+    if(NOT IS_SYMLINK "${path}" AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+      file(SHA256 "${path}" have)
+    endif()
+  else()
+    set(want "?")
+    set(have "")
+  endif()
+  if(NOT have STREQUAL want)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 foreach(file IN LISTS files)
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
-    message(STATUS "Removing: ${file}")
-    file(REMOVE "${file}")
+    as_installed("${file}" ours)
+    if(ours)
+      message(STATUS "Removing: ${file}")
+      file(REMOVE "${file}")
+    else()
+      message(STATUS "Keeping: ${file} (not as the install put it down)")
+    endif()
   endif()
   cmake_path(GET file PARENT_PATH dir)
   while(NOT dir STREQUAL program_dir AND IS_DIRECTORY "${dir}"
@@ -39,3 +92,6 @@ if(program AND IS_DIRECTORY "${program_dir}")
   endif()
 endif()
 file(REMOVE "${MANIFEST}")
+if(RECORD)
+  file(REMOVE "${RECORD}")
+endif()

@@ -103,8 +103,10 @@ void TKelpraMain::FormCreate() { FRunCount = 0; }
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
+    const std::string& program = ProgramFile();
     FView.MessageBox(std::string(error.what()) + ".",
-                     rules::ApplicationTitle(ProgramFileName(), platform::NativePathSyntax()),
+                     program.empty() ? kAboutCaption
+                                     : rules::ApplicationTitle(program, platform::NativePathSyntax()),
                      true);
 }
 
@@ -130,13 +132,25 @@ void TKelpraMain::License1Click() { DoCommand("-L"); }
 void TKelpraMain::Help1Click() { DoCommand("-h"); }
 void TKelpraMain::Version1Click() { DoCommand("-V"); }
 
-std::string TKelpraMain::ProgramDirectory() const
+const std::string& TKelpraMain::ProgramFile()
 {
-    return rules::ExtractFilePath(ProgramFileName(), platform::NativePathSyntax());
+    if (!FProgramFile) FProgramFile = ProgramFileName ? ProgramFileName() : std::string();
+    return *FProgramFile;
+}
+
+std::string TKelpraMain::ProgramDirectory()
+{
+    return rules::ExtractFilePath(ProgramFile(), platform::NativePathSyntax());
 }
 
 void TKelpraMain::DoCommand(const std::string& Option)
 {
+    if (ProgramFile().empty()) {
+        // No folder to take the packer from: never the current one in its place.
+        ShowStatus(0, kProgramPathUnknown);
+        FView.MessageBeep();
+        return;
+    }
     ShowStatus(0, "");
     const std::optional<std::string> fieldText = FView.FileNameText();
     if (!fieldText && rules::CommandTakesFiles(Option)) {
@@ -272,7 +286,15 @@ void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
 
 // --- settings ----------------------------------------------------------------------------
 
-void TKelpraMain::FormShow() { LoadSettings(); }
+void TKelpraMain::FormShow()
+{
+    if (ProgramFile().empty()) {
+        // Said once, here; commands and the settings are refused from now on.
+        FView.MessageBox(kProgramPathUnknown, kAboutCaption, true);
+        return;
+    }
+    LoadSettings();
+}
 
 void TKelpraMain::FormDestroy()
 {
@@ -298,8 +320,8 @@ void TKelpraMain::SetBound(int rules::WindowBounds::*bound, int value)
 
 void TKelpraMain::LoadSettings()
 {
-    platform::TIniFile ini(
-        rules::SettingsPathFor(ProgramFileName(), platform::NativePathSyntax()));
+    if (ProgramFile().empty()) return;  // no settings file beside an unknown program
+    platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
     using B = rules::WindowBounds;
     SetBound(&B::left, ini.ReadInteger(kSection, "Left", FView.Bounds().left));
     SetBound(&B::top, ini.ReadInteger(kSection, "Top", FView.Bounds().top));
@@ -316,8 +338,8 @@ void TKelpraMain::LoadSettings()
 
 void TKelpraMain::SaveSettings()
 {
-    platform::TIniFile ini(
-        rules::SettingsPathFor(ProgramFileName(), platform::NativePathSyntax()));
+    if (ProgramFile().empty()) return;  // said at start-up
+    platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
     const rules::WindowBounds bounds = FView.Bounds();
     ini.WriteInteger(kSection, "Left", bounds.left);
     ini.WriteInteger(kSection, "Top", bounds.top);

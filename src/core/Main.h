@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,10 @@ public:
     TKelpraMain(const TKelpraMain&) = delete;
     TKelpraMain& operator=(const TKelpraMain&) = delete;
 
-    // The running program file; replaceable so tests can put the program elsewhere.
+    // Where the running program file is, or the empty text when the system cannot say;
+    // replaceable so tests can put the program elsewhere. Asked once, at the first use
+    // (start-up): a program file replaced or moved while the program runs moves neither
+    // its packer nor its settings.
     std::function<std::string()> ProgramFileName;
 
     // Event handlers, called by the front-end.
@@ -126,18 +130,23 @@ private:
     void AddOutputLines(const std::string& Text);
     // Names chosen or dropped, into the field by the joining rule.
     void AddFileNames(const std::vector<std::string>& Names);
-    std::string ProgramDirectory() const;
+    // The program file's path as read at its first use; empty when it could not be read.
+    const std::string& ProgramFile();
+    std::string ProgramDirectory();
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);
 
     core::TKelpraView& FView;
     std::shared_ptr<core::UiGate> FGate;
+    std::optional<std::string> FProgramFile;
 };
 
 // Texts of the window.
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
 inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
+// Without the program's own path there is no packer beside it and no settings file.
+inline constexpr char kProgramPathUnknown[] = "プログラムの場所を読み取れません。";
 inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
 

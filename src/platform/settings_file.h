@@ -25,8 +25,12 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
 // Puts `bytes` in place of the file as a whole: a complete new file is written beside it
 // and then renamed over it, so the old file is never seen half written and stays as it
 // was when anything fails. On Linux a link is followed and an existing file keeps its
-// permission bits; on Windows it keeps its hidden and system attributes. A read-only file
-// is refused. False when the file or its folder cannot be written.
+// permission bits, its owner and group (its group alone where the owner cannot be kept),
+// its extended attributes and access list; a file with more than one name (hard links) is
+// written in place instead, so that every name keeps it. The temporary files of earlier
+// saves that were cut short are removed. On Windows it keeps its hidden and system
+// attributes. A read-only file is refused. False when the file or its folder cannot be
+// written.
 bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

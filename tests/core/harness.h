@@ -191,7 +191,8 @@ protected:
     {
         gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
         kelpra = std::make_unique<TKelpraMain>(view, gate);
-        kelpra->ProgramFileName = [this] { return ProgramFileName(); };
+        kelpra->ProgramFileName =
+            programFileName ? programFileName : [this] { return ProgramFileName(); };
         // As a front-end forwards the close request.
         view.onClose = [this] {
             bool canClose = true;
@@ -234,6 +235,8 @@ protected:
     // What the screen shows on the status line.
     std::string ShownStatusLine() const { return view.panels.empty() ? "" : view.panels[0].Text; }
 
+    // Where the system says the program is, when a test says otherwise than its folder.
+    std::function<std::string()> programFileName;
     FakeView view;
     EventQueue queue;
     std::shared_ptr<core::UiGate> gate;

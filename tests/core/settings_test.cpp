@@ -179,6 +179,66 @@ TEST_F(SettingsTest, ProgramUnderAnotherNameFollowsItsOwnName)
     EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n");
 }
 
+// The path is asked once: an upgrade that replaces the program file while it runs (the
+// system then names it "kelpra (deleted)") moves neither the packer nor the settings.
+TEST_F(SettingsTest, TheProgramsPathIsReadOnceAtStartUp)
+{
+    int asked = 0;
+    programFileName = [this, &asked] {
+        return ++asked == 1 ? ProgramFileName() : ProgramFileName() + " (deleted)";
+    };
+    Show();
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", "Ultimate Packer stand-in", "arguments: -V"}));
+    view.shiftHeld = true;
+    kelpra->Exit1Click();
+    view.shiftHeld = false;
+    Destroy();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFile(Ini()), NewFile(245, 131, 370, 536));
+    EXPECT_FALSE(fs::exists(programDir / "kelpra (deleted).INI"));
+    EXPECT_TRUE(view.boxes.empty());
+}
+
+// Where the system cannot say where the program is (a path longer than it reports), the
+// current folder never stands in for the program's: no packer is run from it and no
+// settings file is read or written there. One box says so; each command is refused.
+TEST_F(SettingsTest, AnUnknownProgramPathRefusesCommandsAndSettings)
+{
+    const fs::path here = root / "current";
+    fs::create_directories(here);
+    fs::copy_file(StandInPacker(), here / packerFile.filename());
+    WriteFile(here / ".INI", "[Main]\nLeft=10\n");
+    const fs::path record = root / "record.txt";
+    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::current_path(here);
+    programFileName = [] { return std::string(); };
+
+    Show();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, kProgramPathUnknown);
+    EXPECT_TRUE(view.boxes[0].error);
+    EXPECT_EQ(view.bounds.left, 245);
+    for (auto command : {&TKelpraMain::Version1Click, &TKelpraMain::Test1Click}) {
+        const int beeps = view.beeps;
+        (kelpra.get()->*command)();
+        EXPECT_EQ(kelpra->FRunCount, 0);
+        EXPECT_EQ(StatusLine(), std::string(" ") + kProgramPathUnknown);
+        EXPECT_EQ(view.beeps, beeps + 1);
+    }
+    EXPECT_TRUE(PaneLines().empty());
+    view.shiftHeld = true;
+    kelpra->Exit1Click();
+    view.shiftHeld = false;
+    Destroy();
+    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(ReadFile(here / ".INI"), "[Main]\nLeft=10\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(here)) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
 TEST_F(SettingsTest, UnwritableFileShowsOneErrorBox)
 {
     const std::string before = "[Main]\nLeft=20\n";

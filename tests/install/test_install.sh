@@ -129,10 +129,16 @@ install_to "$PREFIX"
 expect_files "$PREFIX" kelpra upx kelpra.INI
 [[ "$(cat "$PREFIX/kelpra.INI")" == "$SETTINGS" ]] || fail "installing again changed the settings file"
 
-# --- uninstall: all of it but the settings file ----------------------------------------------
+# --- uninstall: all of it but the settings file and a packer put in place of the link ---------
+# The user replaced the link with a packer of their own: it is theirs now.
+rm "$PREFIX/upx"
+head -c 2700000 /dev/urandom >"$PREFIX/upx"
+cp "$PREFIX/upx" "$E2E_DIR/own-upx"
 uninstall
-expect_files "$PREFIX" kelpra.INI
+expect_files "$PREFIX" kelpra.INI upx
 [[ "$(cat "$PREFIX/kelpra.INI")" == "$SETTINGS" ]] || fail "uninstalling changed the settings file"
+cmp -s "$PREFIX/upx" "$E2E_DIR/own-upx" || fail "uninstall touched the upx put in place of the link"
+grep -q "Keeping: $PREFIX/upx" "$E2E_DIR/uninstall.log" || fail "uninstall did not say it kept upx"
 expect_files "$XDG_DATA_HOME"
 # Of the folders only the data folder's shared ones stay.
 left=$(cd "$XDG_DATA_HOME" && find . -mindepth 1 -type d | sort | tr '\n' ' ')
@@ -148,6 +154,17 @@ install_to "$OWN"
 uninstall
 expect_files "$OWN" upx
 [[ "$(cat "$OWN/upx")" == "my packer" ]] || fail "uninstall touched the user's upx"
+
+# A link the install made, pointed by the user at another packer, and a program file
+# replaced by another: both kept; the link's packer is not touched either way.
+MOVED=$E2E_DIR/moved
+install_to "$MOVED"
+ln -sfn "$E2E_DIR/own-upx" "$MOVED/upx"
+printf 'another program\n' >"$MOVED/kelpra"
+uninstall
+expect_files "$MOVED" upx kelpra
+[[ "$(readlink "$MOVED/upx")" == "$E2E_DIR/own-upx" ]] || fail "uninstall removed the user's link"
+[[ -f "$E2E_DIR/bin/upx" && -f "$E2E_DIR/own-upx" ]] || fail "uninstall removed a packer"
 
 BARE=$E2E_DIR/bare
 PATH=$E2E_DIR/nothing install_to "$BARE"

@@ -8,6 +8,7 @@ using core::TKelpraMain;
 using core::TUPXThread;
 using core::kAskFileName;
 using core::kNameNotGivable;
+using core::kProgramPathUnknown;
 using core::kStatusNoOutput;
 using core::kStatusRunning;
 using core::kStatusStartFailed;

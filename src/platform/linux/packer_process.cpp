@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
@@ -66,6 +67,32 @@ bool StackLimitFor(std::size_t argumentSpace, rlimit& limit)
     return true;
 }
 
+// Closes every descriptor from 3 up but `keep`, in a child between vfork and exec: only
+// plain system calls, nothing that allocates or takes a lock. Descriptors this process
+// inherited without close-on-exec (from a shell or a launcher) would otherwise reach the
+// packer. `highest` is the last descriptor there can be, for kernels without close_range.
+void CloseInheritedDescriptors(int keep, int highest)
+{
+    const auto closeRange = [](unsigned first, unsigned last) {
+        return first > last || syscall(SYS_close_range, first, last, 0) == 0;
+    };
+    const unsigned kept = static_cast<unsigned>(keep);
+    if (closeRange(STDERR_FILENO + 1, kept - 1) && closeRange(kept + 1, ~0U)) return;
+    for (int fd = STDERR_FILENO + 1; fd <= highest; ++fd) {
+        if (fd != keep) close(fd);
+    }
+}
+
+// The highest descriptor this process can hold.
+int HighestDescriptor()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
+        files.rlim_cur > static_cast<rlim_t>(INT_MAX))
+        return 65535;
+    return static_cast<int>(files.rlim_cur) - 1;
+}
+
 // Moves a descriptor above standard input, output and error (keeping close-on-exec), so
 // that setting up the child's standard output cannot overwrite its standard error or the
 // other way round. -1 when that fails.
@@ -104,6 +131,14 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
         error = errno;
         return -1;
     }
+    // Above the standard streams, which the child sets up before it reports.
+    report[1] = AboveStandardStreams(report[1]);
+    if (report[1] < 0) {
+        close(report[0]);
+        error = EMFILE;
+        return -1;
+    }
+    const int highestFd = HighestDescriptor();
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
@@ -130,6 +165,8 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
             dup2(errFd, STDERR_FILENO) < 0 || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;
         } else {
+            // The report pipe stays: the exec closes it, or it carries the failure.
+            CloseInheritedDescriptors(report[1], highestFd);
             execve(argv[0], argv.data(), environ);
             failure = errno;
         }

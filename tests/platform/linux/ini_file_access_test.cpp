@@ -137,10 +137,12 @@ TEST(IniFileAccess, SavingFiveKeysReplacesTheFileOnce)
 
         ini.UpdateFile();
         seen = events.Take();
-        // One new file written and renamed over the old one, and one opening of the folder
-        // to sync the rename: so one fsync of each. The file is never changed in place.
+        // One new file written and renamed over the old one (and closed after, holding
+        // its lock till then), and one opening of the folder, to look for what a save cut
+        // short left and to sync the rename: so one fsync of each. The file is never
+        // changed in place.
         EXPECT_EQ(Count(seen, "create other"), 1) << c.what;
-        EXPECT_EQ(Count(seen, "written other"), 1) << c.what;
+        EXPECT_EQ(Count(seen, "written kelpra.INI"), 1) << c.what;
         EXPECT_EQ(Count(seen, "renamed-to kelpra.INI"), 1) << c.what;
         EXPECT_EQ(Count(seen, "open ."), 1) << c.what;
         EXPECT_EQ(Count(seen, "open kelpra.INI"), 0) << c.what;

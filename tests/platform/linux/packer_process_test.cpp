@@ -248,6 +248,36 @@ TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsDesc
     EXPECT_TRUE(std::filesystem::exists(record));
 }
 
+// Descriptors this program was started with and that lack close-on-exec (a shell's, a
+// launcher's) stay with this program: the packer gets its three standard streams alone.
+TEST_F(PackerProcessTest, ThePackerGetsNoDescriptorBeyondTheStandardThree)
+{
+    const std::string leaked = scratch_.File("leaked.txt", "secret");
+    const int first = open(leaked.c_str(), O_RDONLY);  // no close-on-exec, as inherited
+    ASSERT_GE(first, 0);
+    const int low = fcntl(first, F_DUPFD, 10);
+    const int high = dup2(first, 251);
+    ASSERT_GE(low, 0);
+    ASSERT_EQ(high, 251);
+    const std::string listing = scratch_.Path() + "/descriptors.txt";
+    setenv("FAKE_UPX_DESCRIPTORS", listing.c_str(), 1);
+
+    EXPECT_TRUE(Run(" -V").gotOutput);
+    const std::string seen = ReadFile(listing);
+    EXPECT_NE(seen.find(" 2 -> "), std::string::npos) << seen;  // the listing is there
+    EXPECT_EQ(seen.find("leaked.txt"), std::string::npos) << seen;
+    // This program keeps them.
+    for (int fd : {first, low, high}) {
+        EXPECT_EQ(fcntl(fd, F_GETFD), 0) << fd;
+        close(fd);
+    }
+
+    // A start that fails still says why, through the one descriptor the child keeps.
+    PackerProcess missing;
+    EXPECT_FALSE(missing.Start("\"" + scratch_.Path() + "/none/upx\" -V"));
+    EXPECT_EQ(missing.StartError(), ENOENT);
+}
+
 void IgnoreSignal(int) {}
 
 // The window that reads the packer's output may go away during a run. The packer must
