@@ -8,7 +8,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/kelpra_view.h"
@@ -130,6 +132,8 @@ private:
 
     core::TKelpraView& FView;
     std::shared_ptr<core::UiGate> FGate;
+    // Left and Top as loaded: saved again where the system cannot tell the position.
+    std::optional<std::pair<int, int>> FLoadedPosition;
 };
 
 // Texts of the window.
