@@ -1,7 +1,9 @@
 # On a Wayland session alone (weston with a headless output, no XWayland, no X display
 # for the program): the window shows at the size saved under X11, and the settings keep
 # the X11 position, which Wayland does not tell, and the size, so that the next X11
-# session opens the window exactly where and as large as before.
+# session opens the window exactly where and as large as before. The Wayland output is
+# smaller than the X11 screen, so that the window is moved to lie wholly on it: a position
+# that Wayland neither applies nor tells, and that must not be saved over the X11 one.
 source "$(dirname "$0")/lib.sh"
 # File > Exit is chosen through AT-SPI: weston takes no input from outside.
 with_accessibility_bus "$@"
@@ -41,7 +43,7 @@ INI
 WAYLAND_SOCKET_NAME=kelpra-e2e
 # --debug lets weston-screenshooter take the screen; no --xwayland: no X server for the
 # program to fall back on.
-weston --backend=headless-backend.so --use-pixman --width=1280 --height=800 --debug \
+weston --backend=headless-backend.so --use-pixman --width=760 --height=440 --debug \
     --idle-time=0 --socket="$WAYLAND_SOCKET_NAME" --config="$E2E_DIR/weston.ini" \
     >"$E2E_DIR/weston.log" 2>&1 &
 E2E_PIDS+=("$!")
