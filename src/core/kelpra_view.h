@@ -63,7 +63,8 @@ public:
     virtual void SetBounds(const rules::WindowBounds& bounds) = 0;
     virtual rules::WindowSizeLimits SizeLimits() = 0;
     // Whether the system tells where the window is: a Wayland desktop places windows
-    // itself and tells no program where (the position then reads 0, 0).
+    // itself and tells no program where (what Bounds() gives there as the position is no
+    // place on the screen).
     virtual bool PositionKnown() { return true; }
     // The area each screen offers windows, and the height of the window's title bar.
     virtual std::vector<rules::WindowBounds> ScreenAreas() = 0;
