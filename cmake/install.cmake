@@ -3,7 +3,8 @@
 # rather than spreading it over bin/ and share/.
 #
 # Two components:
-#   program  DIR/kelpra; all that the portable archive (cpack -G TGZ) holds
+#   program  DIR/kelpra, its README (the packer, the packages it needs) and the LICENSE;
+#            all that the portable archive (cpack -G TGZ) holds
 #   desktop  for the installing user: DIR/upx linked to a upx on the PATH, and the menu
 #            entry, the icons and the AppStream data under $XDG_DATA_HOME
 # `cmake --build BUILD --target uninstall` removes what the last install put down, where it
@@ -16,6 +17,8 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 install(TARGETS kelpra RUNTIME DESTINATION . COMPONENT program)
+install(FILES ${PROJECT_SOURCE_DIR}/data/README ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION . COMPONENT program)
 
 # Evaluated at install time: the prefix may be given then, and the user's data folder and
 # the PATH are the installing user's.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows program (64-bit, with Debian's mingw-w64) into a folder ready to zip:
-# build-windows/Kelpra/ with kelpra.exe and a note on placing upx.exe beside it.
+# build-windows/Kelpra/ with kelpra.exe, a note on placing upx.exe beside it and the
+# licence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
@@ -25,9 +26,12 @@ it, and copy upx.exe into this folder, next to kelpra.exe. Then start kelpra.exe
 
 Kelpra keeps its window position and size in kelpra.INI in this folder.
 
+Kelpra is released under the MIT licence: see LICENSE.txt in this folder.
+
 Kelpra は kelpra.exe と同じフォルダーにある upx.exe を実行します。UPX の Windows 版
 リリースアーカイブ (upx-<バージョン>-win64.zip) を UPX プロジェクトのリリースから入手して
 展開し、upx.exe をこのフォルダー (kelpra.exe の隣) にコピーしてください。
 NOTE
 } >"$out/README.txt"
-echo "Built $out: kelpra.exe and README.txt; put upx.exe beside kelpra.exe, then zip the folder."
+sed 's/$/\r/' LICENSE >"$out/LICENSE.txt"
+echo "Built $out: kelpra.exe, README.txt and LICENSE.txt; put upx.exe beside kelpra.exe, then zip the folder."

@@ -22,6 +22,7 @@ packages=(cmake ninja-build)
 if [[ $linux == true ]]; then
   packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
   packages+=(qt6-translations-l10n)  # Qt's own dialogs in the desktop's language
+  packages+=(qt6-wayland)  # Qt's Wayland platform: a Wayland session without XWayland
   # clang with libFuzzer's runtime for the fuzz targets.
   [[ $tests == true ]] && packages+=(libgtest-dev clang-14 libclang-rt-14-dev)
   # The install tests: the menu entry's and the AppStream data's validators, GLib's
@@ -29,6 +30,8 @@ if [[ $linux == true ]]; then
   [[ $tests == true ]] && packages+=(desktop-file-utils appstream libglib2.0-bin imagemagick)
   # The screen reader's view (AT-SPI on a D-Bus session of the test's own).
   [[ $tests == true ]] && packages+=(at-spi2-core python3-pyatspi dbus)
+  # A Wayland compositor with a headless output, for the program on Wayland.
+  [[ $tests == true ]] && packages+=(weston)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.

@@ -1,6 +1,7 @@
 #include "core/Main.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/UPXThrd.h"
 #include "core/ui_gate.h"
@@ -91,7 +92,8 @@ TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> 
       FView(view),
       FGate(std::move(gate))
 {
-    OpenDialog1.Setup.Filter = {{"実行可能ファイル", {"*.EXE", "*.DLL"}}};
+    OpenDialog1.Setup.Filter = {
+        {"実行可能ファイル", {"*.EXE", "*.DLL"}, platform::ProgramsByPermission()}};
     for (auto& [name, patterns] : platform::ProgramFilterExtras())
         OpenDialog1.Setup.Filter.push_back({std::move(name), std::move(patterns)});
     FormCreate();
@@ -323,16 +325,19 @@ void TKelpraMain::LoadSettings()
     if (ProgramFile().empty()) return;  // no settings file beside an unknown program
     platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
     using B = rules::WindowBounds;
-    SetBound(&B::left, ini.ReadInteger(kSection, "Left", FView.Bounds().left));
-    SetBound(&B::top, ini.ReadInteger(kSection, "Top", FView.Bounds().top));
+    const int left = ini.ReadInteger(kSection, "Left", FView.Bounds().left);
+    SetBound(&B::left, left);
+    const int top = ini.ReadInteger(kSection, "Top", FView.Bounds().top);
+    SetBound(&B::top, top);
+    FLoadedPosition.emplace(left, top);
     SetBound(&B::height, ini.ReadInteger(kSection, "Height", FView.Bounds().height));
     SetBound(&B::width, ini.ReadInteger(kSection, "Width", FView.Bounds().width));
-    // Bounds saved on a screen that is gone or smaller now: back where the user can reach
-    // the window. Bounds in reach stay exactly as saved.
+    // Bounds saved on a screen that is gone or smaller now, or a window grown with a large
+    // font: wholly on the screen where it fits, else where the user can reach it.
     const rules::WindowBounds loaded = FView.Bounds();
-    const rules::WindowBounds reachable =
-        rules::KeepReachable(loaded, FView.ScreenAreas(), FView.TitleBarHeight());
-    if (reachable != loaded) FView.SetBounds(reachable);
+    const rules::WindowBounds onScreen =
+        rules::KeepOnScreen(loaded, FView.ScreenAreas(), FView.TitleBarHeight());
+    if (onScreen != loaded) FView.SetBounds(onScreen);
     FEditFileNameAdd = ini.ReadBool(kSection, "EditFileNameAdd", false);
 }
 
@@ -340,7 +345,11 @@ void TKelpraMain::SaveSettings()
 {
     if (ProgramFile().empty()) return;  // said at start-up
     platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
-    const rules::WindowBounds bounds = FView.Bounds();
+    rules::WindowBounds bounds = FView.Bounds();
+    // A position the system does not tell would overwrite the one saved in a session
+    // that tells it (X11 and Wayland sessions share the file).
+    if (!FView.PositionKnown() && FLoadedPosition)
+        std::tie(bounds.left, bounds.top) = *FLoadedPosition;
     ini.WriteInteger(kSection, "Left", bounds.left);
     ini.WriteInteger(kSection, "Top", bounds.top);
     ini.WriteInteger(kSection, "Height", bounds.height);

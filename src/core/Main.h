@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/kelpra_view.h"
@@ -139,6 +140,8 @@ private:
     core::TKelpraView& FView;
     std::shared_ptr<core::UiGate> FGate;
     std::optional<std::string> FProgramFile;
+    // Left and Top as loaded: saved again where the system cannot tell the position.
+    std::optional<std::pair<int, int>> FLoadedPosition;
 };
 
 // Texts of the window.

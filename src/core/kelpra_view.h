@@ -24,6 +24,9 @@ struct TOpenDialogSetup {
     struct Entry {
         std::string Name;
         std::vector<std::string> Patterns;  // matched without regard to case
+        // Also every file the user may run, whatever its name (where programs are told by
+        // their permission to run rather than by an extension).
+        bool Executables = false;
     };
     std::vector<Entry> Filter;
     std::string FileName;
@@ -64,6 +67,10 @@ public:
     virtual rules::WindowBounds Bounds() = 0;
     virtual void SetBounds(const rules::WindowBounds& bounds) = 0;
     virtual rules::WindowSizeLimits SizeLimits() = 0;
+    // Whether the system tells where the window is: a Wayland desktop places windows
+    // itself and tells no program where (what Bounds() gives there as the position is no
+    // place on the screen).
+    virtual bool PositionKnown() { return true; }
     // The area each screen offers windows, and the height of the window's title bar.
     virtual std::vector<rules::WindowBounds> ScreenAreas() = 0;
     virtual int TitleBarHeight() = 0;

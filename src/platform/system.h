@@ -21,6 +21,10 @@ void ChangeCurrentDirectory(const std::string& folder);
 // How paths are written here: the separators of the system.
 rules::PathSyntax NativePathSyntax();
 
+// Whether a program is told by its permission to run rather than by its name: there a
+// filter for programs lists every file the user may run, besides the names it matches.
+bool ProgramsByPermission();
+
 // Further entries of an open dialog's filter for programs, each a name and its patterns:
 // where programs carry no extension, a filter of extensions alone would hide them all.
 std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras();

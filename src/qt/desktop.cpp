@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 #include <filesystem>
 
@@ -33,21 +35,66 @@ bool ChosenExactly(const std::string& name)
     return true;
 }
 
+// Qt's dialog lists only the files its filter's patterns name. Under a filter that takes
+// every file the user may run too, the patterns only mark the files they name (the others
+// come disabled) and this model lists those and the runnable ones; folders always.
+class ExecutablesFilter : public QSortFilterProxyModel {
+public:
+    // filters: the dialog's texts of the filters that take runnable files.
+    ExecutablesFilter(const QFileDialog& box, QStringList filters)
+        : box_(box), filters_(std::move(filters))
+    {
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+        if (index.isValid() && Runnable(mapToSource(index)))
+            flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        return flags;
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return sourceModel()->flags(index).testFlag(Qt::ItemIsEnabled) || Runnable(index);
+    }
+
+private:
+    bool Runnable(const QModelIndex& source) const
+    {
+        if (!filters_.contains(box_.selectedNameFilter())) return false;
+        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+        return !files->isDir(source) && files->fileInfo(source).isExecutable();
+    }
+
+    const QFileDialog& box_;
+    QStringList filters_;
+};
+
 core::TOpenDialogResult OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup,
                                   std::vector<std::string>& files)
 {
     QFileDialog box(owner);
     box.setFileMode(QFileDialog::ExistingFiles);
     box.setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList filters;
+    QStringList filters, takingExecutables;
     for (const auto& entry : setup.Filter) {
         QStringList patterns;
         for (const auto& p : entry.Patterns) patterns << ToQt(p);
         filters << ToQt(entry.Name) + " (" + patterns.join(' ') + ")";
+        if (entry.Executables) takingExecutables << filters.back();
     }
-    box.setNameFilters(filters);
     // Qt's own dialog everywhere: name filters match without regard to case.
     box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setNameFilters(filters);
+    if (!takingExecutables.isEmpty()) {
+        auto* shown = new ExecutablesFilter(box, takingExecutables);
+        box.setProxyModel(shown);  // the dialog owns it
+        static_cast<QFileSystemModel*>(shown->sourceModel())->setNameFilterDisables(true);
+        QObject::connect(&box, &QFileDialog::filterSelected, shown, [shown] { shown->invalidate(); });
+    }
     if (!setup.FileName.empty()) box.selectFile(ToQt(setup.FileName));
     if (box.exec() != QDialog::Accepted) return core::TOpenDialogResult::Cancelled;
     // A name the dialog could not return as it is, is marked as not taken.

@@ -307,7 +307,11 @@ void TKelpraWindow::KeepLoadedBounds()
         {outer.x(), outer.y(), outer.width(), outer.height()}, SizeLimits());
     QSize client = outer.size() == FDesignSize ? size()
                                                : QSize(fitted.width, fitted.height).shrunkBy(frame);
-    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client));
+    // The window was put on the screen without its frame: with it, the same rule again.
+    const QSize framed = client.grownBy(frame);
+    const rules::WindowBounds placed = rules::KeepOnScreen(
+        {outer.x(), outer.y(), framed.width(), framed.height()}, ScreenAreas(), TitleBarHeight());
+    setGeometry(QRect(QPoint(placed.left + frame.left(), placed.top + frame.top()), client));
 }
 
 // --- TKelpraView -------------------------------------------------------------------------
@@ -404,6 +408,11 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimits()
     limits.maxWidth = maxWidth > 0 ? maxWidth + frameWidth : std::numeric_limits<int>::max();
     limits.maxHeight = maxHeight > 0 ? maxHeight + frameHeight : std::numeric_limits<int>::max();
     return limits;
+}
+
+bool TKelpraWindow::PositionKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()

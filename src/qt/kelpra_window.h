@@ -74,6 +74,7 @@ public:
     rules::WindowBounds Bounds() override;
     void SetBounds(const rules::WindowBounds& bounds) override;
     rules::WindowSizeLimits SizeLimits() override;
+    bool PositionKnown() override;
     std::vector<rules::WindowBounds> ScreenAreas() override;
     int TitleBarHeight() override;
     void MessageBeep() override;

@@ -14,8 +14,8 @@ int Fit(int value, int least, int most)
 
 }  // namespace
 
-WindowBounds KeepReachable(WindowBounds bounds, const std::vector<WindowBounds>& screens,
-                           int titleHeight)
+WindowBounds KeepOnScreen(WindowBounds bounds, const std::vector<WindowBounds>& screens,
+                          int titleHeight)
 {
     if (screens.empty()) return bounds;
     using Wide = long long;  // bounds from a settings file may be anything
@@ -23,27 +23,34 @@ WindowBounds KeepReachable(WindowBounds bounds, const std::vector<WindowBounds>&
     const Wide right = left + bounds.width, bottom = top + bounds.height;
     const Wide wide = std::min<Wide>(100, std::max(bounds.width, 1));
     const Wide high = std::min<Wide>(titleHeight, std::max(bounds.height, 1));
-    const WindowBounds* nearest = nullptr;
-    Wide nearestGap = 0;
+    bool reachable = false;
+    // The screen the window lies most on, else the nearest: the larger overlap first, then
+    // the smaller gap.
+    const WindowBounds* home = nullptr;
+    Wide homeOverlap = 0, homeGap = 0;
     for (const WindowBounds& s : screens) {
         const Wide sRight = Wide(s.left) + s.width, sBottom = Wide(s.top) + s.height;
         const Wide across = std::min(right, sRight) - std::max(left, Wide(s.left));
         const Wide down = std::min(bottom, sBottom) - std::max(top, Wide(s.top));
-        if (across >= wide && down >= high) return bounds;
+        if (across >= wide && down >= high) reachable = true;
+        const Wide overlap = across > 0 && down > 0 ? across * down : 0;
         // How far the window's rectangle is from the screen's, squared.
         const Wide dx = std::max({Wide(0), Wide(s.left) - right, left - sRight});
         const Wide dy = std::max({Wide(0), Wide(s.top) - bottom, top - sBottom});
         const Wide gap = dx * dx + dy * dy;
-        if (!nearest || gap < nearestGap) {
-            nearest = &s;
-            nearestGap = gap;
+        if (!home || overlap > homeOverlap || (overlap == homeOverlap && gap < homeGap)) {
+            home = &s;
+            homeOverlap = overlap;
+            homeGap = gap;
         }
     }
+    const bool fits = bounds.width <= home->width && bounds.height <= home->height;
+    if (!fits && reachable) return bounds;
     const auto into = [](Wide at, Wide size, int start, int length) {
         return static_cast<int>(std::max<Wide>(start, std::min(at, Wide(start) + length - size)));
     };
-    bounds.left = into(left, bounds.width, nearest->left, nearest->width);
-    bounds.top = into(top, bounds.height, nearest->top, nearest->height);
+    bounds.left = into(left, bounds.width, home->left, home->width);
+    bounds.top = into(top, bounds.height, home->top, home->height);
     return bounds;
 }
 

@@ -21,13 +21,14 @@ struct WindowSizeLimits {
 // above the most lowered to it; the position stays as it is. Sizes in range are kept.
 WindowBounds FitWindowSize(WindowBounds bounds, const WindowSizeLimits& limits);
 
-// Bounds a user can reach: kept exactly while at least a title bar's height and 100
-// pixels of width of the window (all of it, where it is smaller) lie on one screen;
-// otherwise moved onto the screen nearest to it, as far as needed to lie within it (its
-// top left first where it is larger), size kept. screens: the area each screen offers
+// Bounds on the screen, size kept. A window that fits the screen it lies most on (the
+// nearest, where it lies on none) is moved as little as needed to lie wholly within it.
+// One larger than that screen is kept exactly while at least a title bar's height and 100
+// pixels of width of it lie on one screen, so that the user can reach it; otherwise it is
+// moved onto the nearest screen, its top left first. screens: the area each screen offers
 // windows. No screen: kept.
-WindowBounds KeepReachable(WindowBounds bounds, const std::vector<WindowBounds>& screens,
-                           int titleHeight);
+WindowBounds KeepOnScreen(WindowBounds bounds, const std::vector<WindowBounds>& screens,
+                          int titleHeight);
 
 // A minimized or maximized window's normal bounds come in workspace coordinates, counted
 // from the top left of its screen's work area; on the screen, that corner is at

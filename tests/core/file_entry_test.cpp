@@ -58,6 +58,11 @@ TEST_F(FileEntryTest, BrowseJoinsChosenNamesAndMovesTheCurrentFolder)
     ASSERT_FALSE(view.dialogs[0].Filter.empty());
     EXPECT_EQ(view.dialogs[0].Filter[0].Name, "実行可能ファイル");
     EXPECT_EQ(view.dialogs[0].Filter[0].Patterns, (Lines{"*.EXE", "*.DLL"}));
+#ifdef _WIN32
+    EXPECT_FALSE(view.dialogs[0].Filter[0].Executables);  // programs carry their extension
+#else
+    EXPECT_TRUE(view.dialogs[0].Filter[0].Executables);  // programs carry none
+#endif
     EXPECT_EQ(view.dialogs[0].FileName, "");
     kelpra->FEditFileNameAdd = true;
     view.dialogChoice = std::make_unique<Lines>(Lines{(root / "c.exe").string()});

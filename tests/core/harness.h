@@ -149,6 +149,8 @@ public:
         boundsSet.push_back(b);
     }
     rules::WindowSizeLimits SizeLimits() override { return limits; }
+    bool positionKnown = true;
+    bool PositionKnown() override { return positionKnown; }
     std::vector<rules::WindowBounds> screens;  // none known: nothing is moved into reach
     std::vector<rules::WindowBounds> ScreenAreas() override { return screens; }
     int TitleBarHeight() override { return 20; }

@@ -45,28 +45,59 @@ TEST_F(SettingsTest, BoundsAreAppliedOneByOneInTheirOrder)
     EXPECT_EQ(ReadFile(Ini()), "[main]\nleft=32\nTOP=-10\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
 }
 
-TEST_F(SettingsTest, AWindowOutOfReachIsMovedOntoTheNearestScreenOthersStayExactly)
+TEST_F(SettingsTest, AWindowThatFitsTheScreenOpensWhollyOnIt)
 {
-    view.screens = {{0, 0, 800, 600}};
+    const std::vector<rules::WindowBounds> small{{0, 0, 800, 600}};
     const struct {
         const char* file;
+        std::vector<rules::WindowBounds> screens;
         rules::WindowBounds shown;
     } cases[] = {
         // Saved on a larger screen than there is now.
-        {"[Main]\nLeft=1500\nTop=900\n", {264, 230, 536, 370}},
-        // Partly off the screen, but in reach: as saved.
-        {"[Main]\nLeft=-10\nTop=-10\n", {-10, -10, 536, 370}},
-        {"[Main]\nLeft=700\nTop=580\n", {700, 580, 536, 370}},
+        {"[Main]\nLeft=1500\nTop=900\n", small, {264, 230, 536, 370}},
+        // Partly off the screen.
+        {"[Main]\nLeft=-10\nTop=-10\n", small, {0, 0, 536, 370}},
+        {"[Main]\nLeft=700\nTop=580\n", small, {264, 230, 536, 370}},
+        // No settings file: the design bounds on a screen that large fonts made small.
+        {nullptr, {{0, 0, 640, 400}}, {104, 30, 536, 370}},
+        // Larger than the screen but in reach: as saved.
+        {"[Main]\nLeft=-10\nTop=-10\nHeight=700\n", small, {-10, -10, 536, 700}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        WriteFile(Ini(), c.file);
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        if (c.file)
+            WriteFile(Ini(), c.file);
+        else
+            fs::remove(Ini());
+        view.screens = c.screens;
         view.bounds = {245, 131, 536, 370};
         Show();
         EXPECT_EQ(view.bounds, c.shown);
         Destroy();
         EXPECT_NE(ReadFile(Ini()).find("Left=" + std::to_string(c.shown.left)), std::string::npos);
     }
+}
+
+TEST_F(SettingsTest, WhereTheSystemCannotTellThePositionTheLoadedOneIsSavedAgain)
+{
+    WriteFile(Ini(), NewFile(300, 200, 420, 600));
+    view.positionKnown = false;
+    Show();
+    // Resized by the user; where the window is, the system does not say.
+    view.bounds = {0, 0, 620, 430};
+    bool CanClose = true;
+    view.shiftHeld = true;
+    kelpra->FormCloseQuery(CanClose);  // saved with Shift held, then on the way out
+    EXPECT_EQ(ReadFile(Ini()), NewFile(300, 200, 430, 620));
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()), NewFile(300, 200, 430, 620));
+
+    // Where the system tells it, the position is the window's.
+    view.positionKnown = true;
+    Show();
+    view.bounds = {10, 20, 620, 430};
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()), NewFile(10, 20, 430, 620));
 }
 
 TEST_F(SettingsTest, ValuesFallBackKeyByKey)

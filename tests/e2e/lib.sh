@@ -24,6 +24,13 @@ fail()
 
 note() { echo "-- $*"; }
 
+# skip WHY: the test cannot run here; ctest counts it as skipped (exit code 77).
+skip()
+{
+    echo "SKIP: $*"
+    exit 77
+}
+
 # Unsets whatever the stand-in packer acts on: every variable named FAKE_UPX_*.
 clear_stand_in_variables() { unset "${!FAKE_UPX_@}"; }
 
@@ -296,6 +303,19 @@ geometry()
         /^ *Height:/ { h = $NF }
         END { print x, y, w, h }'
 }
+
+# outer_geometry: "LEFT TOP WIDTH HEIGHT" of the main window's frame under a window
+# manager: its client area widened by the extents the window manager reports.
+outer_geometry()
+{
+    local extents l r t b x y w h
+    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [[ -n "$extents" ]] || return 1
+    read -r l r t b <<<"$extents"
+    read -r x y w h <<<"$(geometry "$WINDOW")"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+outer_is() { [[ "$(outer_geometry)" == "$1" ]]; }
 
 # expect_geometry WHAT "LEFT TOP WIDTH HEIGHT": waits briefly for the window to get there.
 expect_geometry()

@@ -5,19 +5,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 start_window_manager
 
-# "LEFT TOP WIDTH HEIGHT" of the window's frame: its client area widened by the extents
-# the window manager reports.
-outer_geometry()
-{
-    local extents
-    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
-    [[ -n "$extents" ]] || return 1
-    read -r l r t b <<<"$extents"
-    read -r x y w h <<<"$(geometry "$WINDOW")"
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-outer_is() { [[ "$(outer_geometry)" == "$1" ]]; }
-
 settings=$(lines "[Main]" "Left=100" "Top=50" "Height=400" "Width=700" "EditFileNameAdd=0")
 printf '%s\n' "$settings" >"$INI"
 for round in 1 2 3; do

@@ -36,8 +36,11 @@ wait_exit 10
 ini_saved || fail "the plain close wrote no settings"
 
 note "sizes"
-# Sizes no screen can show: the least the platform maps, the most the screen offers.
-for values in "Height=0 Width=1" "Height=-5 Width=-2147483648" "Height=999999 Width=99999"; do
+# Sizes no screen can show: the least the platform maps, the most the screen offers. The
+# least stays where it was saved; the most, as large as the screen, is put on it at its
+# top left.
+for case in "Height=0 Width=1;40;30" "Height=-5 Width=-2147483648;40;30" "Height=999999 Width=99999;0;0"; do
+    IFS=';' read -r values left top <<<"$case"
     lines "[Main]" "Left=40" "Top=30" ${values} >"$INI"
     note "$values"
     start_kelpra
@@ -48,7 +51,8 @@ for values in "Height=0 Width=1" "Height=-5 Width=-2147483648" "Height=999999 Wi
     width=$(sed -n 's/^Width=//p' "$INI")
     ((height > 1 && height <= 800 + 100 && width >= 1 && width <= 1280 + 100)) ||
         fail "$values: saved as Height=$height Width=$width"
-    grep -q '^Left=40$' "$INI" && grep -q '^Top=30$' "$INI" || fail "$values: the position moved:
+    grep -q "^Left=$left\$" "$INI" && grep -q "^Top=$top\$" "$INI" ||
+        fail "$values: saved at another position than $left, $top:
 $(cat "$INI")"
 done
 echo "PASS"

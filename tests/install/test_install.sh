@@ -61,7 +61,7 @@ $want"
 
 # --- install ------------------------------------------------------------------------------
 install_to "$PREFIX"
-expect_files "$PREFIX" kelpra upx
+expect_files "$PREFIX" kelpra upx README LICENSE
 [[ -x "$PREFIX/kelpra" ]] || fail "the installed program is not executable"
 [[ -L "$PREFIX/upx" && "$(readlink "$PREFIX/upx")" == "$E2E_DIR/bin/upx" ]] ||
     fail "upx is not a link to the packer on the PATH: $(ls -l "$PREFIX/upx")"
@@ -76,10 +76,10 @@ desktop-file-validate "$ENTRY" >"$E2E_DIR/validate.log" 2>&1 || {
     cat "$E2E_DIR/validate.log" >&2
     fail "desktop-file-validate rejects the menu entry"
 }
-# Hints pass (two main categories are asked for); warnings and errors do not.
-grep -E ': (error|warning):' "$E2E_DIR/validate.log" && fail "desktop-file-validate complains"
+# Not even a hint: one main category, so that the menu lists Kelpra once.
+[[ ! -s "$E2E_DIR/validate.log" ]] || fail "desktop-file-validate says: $(cat "$E2E_DIR/validate.log")"
 grep -qx 'Name=Kelpra' "$ENTRY" || fail "no Name=Kelpra in the menu entry"
-grep -qx 'Categories=Utility;Development;' "$ENTRY" || fail "wrong categories in the menu entry"
+grep -qx 'Categories=Utility;Archiving;Compression;' "$ENTRY" || fail "wrong categories in the menu entry"
 grep -qx "TryExec=$PREFIX/kelpra" "$ENTRY" || fail "TryExec does not name the installed program"
 for key in GenericName 'GenericName\[ja\]' Comment 'Comment\[ja\]'; do
     grep -q "^$key=." "$ENTRY" || fail "no $key in the menu entry"
@@ -89,6 +89,9 @@ appstreamcli validate --no-net "$XDG_DATA_HOME/metainfo/org.kelpra.Kelpra.metain
     cat "$E2E_DIR/appstream.log" >&2
     fail "appstreamcli rejects the metainfo file"
 }
+grep -q '<project_license>MIT</project_license>' "$XDG_DATA_HOME/metainfo/org.kelpra.Kelpra.metainfo.xml" ||
+    fail "the AppStream data does not name the MIT licence"
+cmp -s "$PREFIX/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "the installed LICENSE is not the project's"
 
 # --- the menu entry starts the installed program -----------------------------------------
 # As a desktop does, from the home folder: GLib reads the entry, checks TryExec and Exec,
@@ -126,7 +129,7 @@ SETTINGS=$(cat "$PREFIX/kelpra.INI")
 
 # --- a second install over the first ------------------------------------------------------
 install_to "$PREFIX"
-expect_files "$PREFIX" kelpra upx kelpra.INI
+expect_files "$PREFIX" kelpra upx README LICENSE kelpra.INI
 [[ "$(cat "$PREFIX/kelpra.INI")" == "$SETTINGS" ]] || fail "installing again changed the settings file"
 
 # --- uninstall: all of it but the settings file and a packer put in place of the link ---------
@@ -168,7 +171,7 @@ expect_files "$MOVED" upx kelpra
 
 BARE=$E2E_DIR/bare
 PATH=$E2E_DIR/nothing install_to "$BARE"
-expect_files "$BARE" kelpra
+expect_files "$BARE" kelpra README LICENSE
 uninstall
 [[ ! -e "$BARE" ]] || fail "uninstall left the empty program folder $BARE"
 echo "PASS"

@@ -23,7 +23,10 @@ protected:
         DesktopHooks.OpenFiles = TDesktopHooks().OpenFiles;  // the real dialog
         folder = root / "実行 files";
         fs::create_directories(folder / "sub");
-        for (const char* name : {"A.EXE", "b.Exe", "c.dll", "tool", "d.txt"}) WriteFile(folder / name, "");
+        for (const char* name : {"A.EXE", "b.Exe", "c.dll", "tool", "d.txt", "notes"})
+            WriteFile(folder / name, "");
+        // A program as Linux has them: no extension, the permission to run.
+        fs::permissions(folder / "tool", fs::perms::owner_exec, fs::perm_options::add);
     }
 
     // Runs fn on the dialog once it is up; fn accepts or rejects it.
@@ -67,20 +70,21 @@ TEST_F(OpenDialogTest, OffersExecutablesFirstAndMovesTheCurrentFolder)
     QStringList filters, executables, all;
     WhenDialogShows([&](QFileDialog& dialog) {
         dialog.selectNameFilter(dialog.nameFilters().value(1));
-        all = Listed(dialog, 6);
+        all = Listed(dialog, 7);
     });
     Kelpra().ButtonBrowseClick();
     WhenDialogShows([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
-        executables = Listed(dialog, 4);
+        executables = Listed(dialog, 5);
         dialog.selectFile("A.EXE");
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
     Kelpra().ButtonBrowseClick();
     EXPECT_EQ(filters, (QStringList{"実行可能ファイル (*.EXE *.DLL)", "すべてのファイル (*)"}));
-    // Matched without regard to case; folders are always listed.
-    EXPECT_EQ(executables, (QStringList{"A.EXE", "b.Exe", "c.dll", "sub"}));
-    EXPECT_EQ(all, (QStringList{"A.EXE", "b.Exe", "c.dll", "d.txt", "sub", "tool"}));
+    // Matched without regard to case, and the files the user may run under any name;
+    // folders are always listed.
+    EXPECT_EQ(executables, (QStringList{"A.EXE", "b.Exe", "c.dll", "sub", "tool"}));
+    EXPECT_EQ(all, (QStringList{"A.EXE", "b.Exe", "c.dll", "d.txt", "notes", "sub", "tool"}));
     EXPECT_EQ(window->EditFileName1->text().toStdString(), "\"" + (folder / "A.EXE").string() + "\"");
     EXPECT_EQ(fs::current_path(), folder);
 }

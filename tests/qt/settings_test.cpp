@@ -30,14 +30,15 @@ TEST_F(SettingsTest, BoundsAreAppliedToTheWindowAndItsLayout)
 {
     WriteFile(Ini(), "[main]\nleft=0x20\nTOP=-10\nHeight=500\nwidth=$2BC\nEditFileNameAdd=2\n");
     auto& w = Show();
-    EXPECT_EQ(w.Bounds(), (rules::WindowBounds{32, -10, 700, 500}));  // nothing keeps it on the screen
+    // Wholly on the 1600 × 1200 offscreen screen, which it fits.
+    EXPECT_EQ(w.Bounds(), (rules::WindowBounds{32, 0, 700, 500}));
     EXPECT_TRUE(w.Kelpra().FEditFileNameAdd);
     // The layout follows the loaded width before anything is seen.
     EXPECT_EQ(w.EditFileName1->width(), 568);
     EXPECT_EQ(w.StatusBar1->Panels[0].Width, 650);
     EndProgram();
     EXPECT_EQ(ReadFile(Ini()),
-              "[main]\nleft=32\nTOP=-10\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
+              "[main]\nleft=32\nTOP=0\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
 }
 
 TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
@@ -57,7 +58,8 @@ TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
         WriteFile(Ini(), std::string("[Main]\nLeft=7\nTop=8\n") + c.values);
         auto& w = Show();
         const QSize want = c.least ? QSize(16, w.menuBar()->sizeHint().height() + 16) : QSize(1600, 1200);
-        EXPECT_EQ(w.frameGeometry(), QRect(QPoint(7, 8), want));
+        // The screen's size: wholly on it, at its top left.
+        EXPECT_EQ(w.frameGeometry(), QRect(c.least ? QPoint(7, 8) : QPoint(0, 0), want));
         EXPECT_TRUE(w.isVisible());
         EndProgram();
     }

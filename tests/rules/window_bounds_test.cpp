@@ -32,36 +32,45 @@ TEST(FitWindowSize, AScreenSmallerThanTheFrameStillGetsTheLeast)
               (rules::WindowBounds{1, 2, 100, 100}));
 }
 
-TEST(KeepReachable, KeepsAReachableWindowExactlyAndMovesAnUnreachableOneOntoTheNearestScreen)
+TEST(KeepOnScreen, PutsAWindowThatFitsWhollyOnItsScreenAndKeepsALargerOneInReach)
 {
     const std::vector<rules::WindowBounds> small{{0, 0, 800, 600}};
     const std::vector<rules::WindowBounds> two{{0, 0, 800, 600}, {800, 0, 1024, 768}};
+    // A 1280 x 800 screen with fonts at twice the size: half the pixels to lay out in.
+    const std::vector<rules::WindowBounds> halved{{0, 0, 640, 400}};
     const struct {
         const char* what;
         std::vector<rules::WindowBounds> screens;
         rules::WindowBounds in, out;
     } cases[] = {
         {"on the screen", small, {245, 131, 536, 370}, {245, 131, 536, 370}},
-        {"partly off, 100 by 100 on it", small, {700, 500, 536, 370}, {700, 500, 536, 370}},
-        {"10 left of the edge", small, {-10, 131, 536, 370}, {-10, 131, 536, 370}},
-        {"99 wide on it", small, {701, 100, 536, 370}, {264, 100, 536, 370}},
-        {"above the top, most of it on", small, {100, -10, 536, 370}, {100, -10, 536, 370}},
-        {"above the top, 19 high on", small, {100, -351, 536, 370}, {100, 0, 536, 370}},
-        {"a title bar's height at the bottom", small, {100, 580, 536, 370}, {100, 580, 536, 370}},
-        {"one pixel short at the bottom", small, {100, 581, 536, 370}, {100, 230, 536, 370}},
+        {"touching every edge", small, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"partly off at the bottom right", small, {700, 500, 536, 370}, {264, 230, 536, 370}},
+        {"10 left of the edge", small, {-10, 131, 536, 370}, {0, 131, 536, 370}},
+        {"above the top", small, {100, -10, 536, 370}, {100, 0, 536, 370}},
+        {"one pixel off at the bottom", small, {100, 231, 536, 370}, {100, 230, 536, 370}},
         {"saved on a larger screen", small, {1500, 900, 536, 370}, {264, 230, 536, 370}},
         {"far off up left", small, {-5000, -5000, 536, 370}, {0, 0, 536, 370}},
-        {"larger than the screen: top left", small, {3000, 10, 1200, 900}, {0, 0, 1200, 900}},
-        {"narrow window: its whole width", small, {750, 10, 50, 80}, {750, 10, 50, 80}},
+        {"the design bounds with large fonts", halved, {245, 131, 536, 375}, {104, 25, 536, 375}},
         {"narrow window, partly off", small, {751, 10, 50, 80}, {750, 10, 50, 80}},
-        {"on the second screen", two, {1500, 600, 300, 200}, {1500, 600, 300, 200}},
+        {"on the second screen", two, {1500, 500, 300, 200}, {1500, 500, 300, 200}},
+        {"partly below the second screen", two, {1500, 600, 300, 200}, {1500, 568, 300, 200}},
+        {"across both, mostly on the second", two, {700, 100, 300, 200}, {800, 100, 300, 200}},
+        {"across both, mostly on the first", two, {600, 100, 300, 200}, {500, 100, 300, 200}},
         {"beyond the second screen", two, {2500, 100, 300, 200}, {1524, 100, 300, 200}},
         {"below the first screen", two, {100, 900, 300, 200}, {100, 400, 300, 200}},
+        // Larger than the screen: kept where the user can still reach it.
+        {"larger, in reach", small, {-100, 10, 1200, 900}, {-100, 10, 1200, 900}},
+        {"wider, 100 wide on it", small, {700, 10, 900, 300}, {700, 10, 900, 300}},
+        {"wider, 99 wide on it", small, {701, 10, 900, 300}, {0, 10, 900, 300}},
+        {"higher, 19 high on it", small, {10, -681, 300, 700}, {10, 0, 300, 700}},
+        {"larger, out of reach: top left", small, {3000, 10, 1200, 900}, {0, 0, 1200, 900}},
+        {"larger than the first, fits the second", two, {700, 0, 1000, 700}, {800, 0, 1000, 700}},
         {"no screen known", {}, {9999, 9999, 536, 370}, {9999, 9999, 536, 370}},
         {"extreme values", small, {INT_MIN, INT_MAX, 536, 370}, {0, 230, 536, 370}},
     };
     for (const auto& c : cases) {
-        const rules::WindowBounds got = rules::KeepReachable(c.in, c.screens, 20);
+        const rules::WindowBounds got = rules::KeepOnScreen(c.in, c.screens, 20);
         EXPECT_EQ(got, c.out) << c.what << ": " << got.left << "," << got.top;
     }
 }

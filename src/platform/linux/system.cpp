@@ -23,6 +23,8 @@ void ChangeCurrentDirectory(const std::string& folder)
 rules::PathSyntax NativePathSyntax() { return rules::kPosixPathSyntax; }
 
 // Programs here are files with the execute permission, under any name.
+bool ProgramsByPermission() { return true; }
+
 std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras()
 {
     return {{"すべてのファイル", {"*"}}};

@@ -32,6 +32,8 @@ void ChangeCurrentDirectory(const std::string& folder)
 rules::PathSyntax NativePathSyntax() { return rules::kWindowsPathSyntax; }
 
 // Programs here are told by their extension: the program's own filter is all there is.
+bool ProgramsByPermission() { return false; }
+
 std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras() { return {}; }
 
 }  // namespace platform

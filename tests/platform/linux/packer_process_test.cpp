@@ -274,7 +274,7 @@ TEST_F(PackerProcessTest, ThePackerGetsNoDescriptorBeyondTheStandardThree)
 
     // A start that fails still says why, through the one descriptor the child keeps.
     PackerProcess missing;
-    EXPECT_FALSE(missing.Start("\"" + scratch_.Path() + "/none/upx\" -V"));
+    EXPECT_FALSE(missing.Start(Invocation(scratch_.Path() + "/none/upx", "-V")));
     EXPECT_EQ(missing.StartError(), ENOENT);
 }
 
