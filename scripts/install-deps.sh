@@ -20,7 +20,7 @@ linux=true
 
 packages=(cmake ninja-build)
 if [[ $linux == true ]]; then
-  packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
+  packages+=(g++ qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic)
   packages+=(qt6-translations-l10n)  # Qt's own dialogs in the desktop's language
   # clang with libFuzzer's runtime for the fuzz targets.
   [[ $tests == true ]] && packages+=(libgtest-dev clang-14 libclang-rt-14-dev)
