@@ -20,7 +20,7 @@ linux=true
 
 packages=(cmake ninja-build)
 if [[ $linux == true ]]; then
-  packages+=(g++ qt6-base-dev libgl-dev fonts-ipafont-gothic)
+  packages+=(g++ qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic)
   packages+=(qt6-translations-l10n)  # Qt's own dialogs in the desktop's language
   packages+=(qt6-wayland)  # Qt's Wayland platform: a Wayland session without XWayland
   # clang with libFuzzer's runtime for the fuzz targets.

@@ -5,7 +5,11 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <QWindow>
+#include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/Main.h"
@@ -124,4 +128,41 @@ TDesktopHooks::TDesktopHooks()
       // so the modifiers of the last event may be long out of date.
       ShiftHeld([] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); })
 {
+}
+
+std::optional<QMargins> StatedFrameMargins(QWindow* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        const QMargins known = window->frameMargins();
+        return known.isNull() ? std::nullopt : std::optional<QMargins>(known);
+    }
+    // Read from the server each time: the toolkit's own idea of the frame is put together
+    // as the window manager goes, and may be half made (a frame without its title bar).
+    xcb_connection_t* connection = x11->connection();
+    static const xcb_atom_t extents = [connection] {
+        static const char kName[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        const xcb_atom_t found = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+        free(atom);
+        return found;
+    }();
+    if (extents == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (reply == nullptr) return std::nullopt;
+    std::optional<QMargins> frame;
+    if (reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+        xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        // Left, right, top, bottom.
+        frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                         static_cast<int>(v[3]));
+    }
+    free(reply);
+    return frame;
 }

@@ -3,14 +3,17 @@
 // the keyboard. A test replaces them so that nothing blocks on a dialog, a sound or the
 // keyboard.
 
+#include <QMargins>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/kelpra_view.h"
 
 class QWidget;
+class QWindow;
 
 struct TDesktopHooks {
     std::function<void()> MessageBeep;
@@ -25,3 +28,8 @@ struct TDesktopHooks {
     TDesktopHooks();  // the real desktop
 };
 extern TDesktopHooks DesktopHooks;
+
+// The frame a window manager has drawn around the window, as it states it; nullopt while
+// it has stated none (the window is not framed yet). Where no window manager states frames
+// (not X11), what the toolkit knows of the frame.
+std::optional<QMargins> StatedFrameMargins(QWindow* window);

@@ -266,7 +266,12 @@ void TKelpraWindow::closeEvent(QCloseEvent* event)
 
 bool TKelpraWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) KeepLoadedBounds();
+    // The frame may become known at the window's first showing or only as the window
+    // manager moves or sizes the window after it.
+    if (watched == windowHandle() && (event->type() == QEvent::Expose ||
+                                      event->type() == QEvent::Move ||
+                                      event->type() == QEvent::Resize))
+        KeepLoadedBounds();
     if (event->type() == QEvent::Resize) {
         auto* resize = static_cast<QResizeEvent*>(event);
         if (watched == Panel1 && resize->size().width() != resize->oldSize().width())
@@ -297,14 +302,18 @@ void TKelpraWindow::KeepLoadedBounds()
     // Once mapped, a window manager's frame shows in the margins. Put the frame where the
     // settings say, and make the outer size theirs unless they left the design size.
     if (!FLoadedBounds) return;
-    QRect outer = *FLoadedBounds;
+    // Not known yet (the window manager has not framed the window): until it is, the
+    // window manager may have put the bare window where the frame belongs.
+    const std::optional<QMargins> stated = StatedFrameMargins(windowHandle());
+    if (!stated) return;
+    const QMargins frame = *stated;
+    const QRect outer = *FLoadedBounds;
     FLoadedBounds.reset();
-    QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) return;
     // A loaded size smaller than the frame now known would leave no client area at all,
     // and the window would vanish: fit it again, as the system would.
     const rules::WindowBounds fitted = rules::FitWindowSize(
-        {outer.x(), outer.y(), outer.width(), outer.height()}, SizeLimits());
+        {outer.x(), outer.y(), outer.width(), outer.height()},
+        SizeLimitsWithFrame(frame.left() + frame.right(), frame.top() + frame.bottom()));
     QSize client = outer.size() == FDesignSize ? size()
                                                : QSize(fitted.width, fitted.height).shrunkBy(frame);
     // The window was put on the screen without its frame: with it, the same rule again.
@@ -392,8 +401,11 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimits()
 {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const int frameWidth = outer.width() - inner.width();
-    const int frameHeight = outer.height() - inner.height();
+    return SizeLimitsWithFrame(outer.width() - inner.width(), outer.height() - inner.height());
+}
+
+rules::WindowSizeLimits TKelpraWindow::SizeLimitsWithFrame(int frameWidth, int frameHeight)
+{
     // The least a window is shown at: a small client area below the menu bar. Under a
     // window manager a client area of a pixel or two is not always mapped.
     rules::WindowSizeLimits limits;

@@ -104,6 +104,8 @@ private:
     }
     QAction* MenuEntry(std::string_view name) const { return FMenuEntries.at(core::MenuIndex(name)); }
     void KeepLoadedBounds();
+    // The size limits with a frame of these total widths and heights.
+    rules::WindowSizeLimits SizeLimitsWithFrame(int frameWidth, int frameHeight);
 
     std::array<QWidget*, core::kControlCount> FControls{};
     std::array<QAction*, core::kMenuCount> FMenuEntries{};  // a menu by its menuAction()
