@@ -91,7 +91,7 @@ TEST_F(FileEntryTest, DroppedNamesThatAreNoTextReachThePackerAsTheirBytes)
 
     fs::current_path(dir);
     RunAndWait(&TKelpraMain::Compress1Click);
-    std::string expected = dir.string() + "\n";
+    std::string expected = dir.string() + "\n-7\n";
     for (const auto& name : chosen) expected += (dir / name).string() + "\n";
     EXPECT_EQ(ReadFile(record), expected);
 }
