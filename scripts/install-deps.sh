@@ -29,6 +29,9 @@ if [[ $linux == true ]]; then
   [[ $tests == true ]] && packages+=(desktop-file-utils appstream libglib2.0-bin imagemagick)
   # The screen reader's view (AT-SPI on a D-Bus session of the test's own).
   [[ $tests == true ]] && packages+=(at-spi2-core python3-pyatspi dbus)
+  # A real screen reader that speaks the window, its speech logged: Orca, with
+  # speech-dispatcher and eSpeak NG as its voice; the Japanese locale for its messages.
+  [[ $tests == true ]] && packages+=(orca speech-dispatcher espeak-ng locales)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.

@@ -344,6 +344,8 @@ void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels
     StatusBar1->SetPanels(panels);
 }
 
+void TKelpraWindow::Announce(const std::string& text) { StatusBar1->Announce(ToQt(text)); }
+
 int TKelpraWindow::StatusBarWidth() { return StatusBar1->width(); }
 
 void TKelpraWindow::SetCommandMenuEnabled(bool enabled) { Command1->menuAction()->setEnabled(enabled); }

@@ -478,6 +478,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     LetRedraw(Memo1, bar);
 }
 
+// Windows screen readers read the status bar control's parts themselves; no announcement
+// of its own is raised here.
+void TKelpraWindow::Announce(const std::string&) {}
+
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
 {
     // Right edges; the last panel reaches the bar's right edge.

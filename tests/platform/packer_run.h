@@ -26,8 +26,9 @@ struct PackerResult {
     }
 };
 
-// Starts the command line and waits for its end; a start that fails is a test failure.
-inline PackerResult RunPacker(const std::string& commandLine)
+// Starts the command line and waits for its end, telling how it ended in `end` where
+// given; a start that fails is a test failure.
+inline PackerResult RunPacker(const std::string& commandLine, platform::PackerEnd* end = nullptr)
 {
     PackerResult result;
     platform::PackerProcess process;
@@ -35,7 +36,9 @@ inline PackerResult RunPacker(const std::string& commandLine)
         ADD_FAILURE() << "the packer did not start: " << commandLine;
         return result;
     }
-    result.gotOutput = process.WaitForEnd(result.output, result.errors, kOutputLimit);
+    const platform::PackerEnd ended = process.WaitForEnd(result.output, result.errors, kOutputLimit);
+    result.gotOutput = ended.outputBytes > 0;
+    if (end != nullptr) *end = ended;
     return result;
 }
 
@@ -54,7 +57,10 @@ protected:
     virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
 
     // Runs the packer with these arguments after its path and waits for its end.
-    Result Run(const std::string& arguments) const { return RunPacker(CommandLine(arguments)); }
+    Result Run(const std::string& arguments, platform::PackerEnd* end = nullptr) const
+    {
+        return RunPacker(CommandLine(arguments), end);
+    }
 
     // Makes the stand-in print exactly these bytes.
     void PrintBytes(const std::string& bytes) const

@@ -11,3 +11,5 @@ using core::kNameNotGivable;
 using core::kStatusNoOutput;
 using core::kStatusRunning;
 using core::kStatusStartFailed;
+using core::kStatusCut;
+using core::kAnnounceFinished;

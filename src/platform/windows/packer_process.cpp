@@ -154,6 +154,15 @@ ProgramToken ProgramOf(const std::string& commandLine)
     return {commandLine.substr(begin, end - begin), end};
 }
 
+// The file the system runs for a program named without an extension: the name with
+// ".exe", the system's own rule.
+std::wstring ProgramFile(std::wstring program)
+{
+    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
+    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
+    return program;
+}
+
 // What the system is given to start the packer: the program's path apart (empty: taken
 // from the line) and the command line as wide characters.
 struct Launch {
@@ -170,10 +179,24 @@ Launch LaunchOf(const std::string& commandLine, const ProgramToken& token)
 {
     std::wstring program = Wide(token.program);
     if (AnsiHolds(program)) return {{}, Wide(commandLine)};
+    program = ProgramFile(std::move(program));
     const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-    // The system's own rule for a program named on the command line.
-    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
     return {program, L"\"" + program.substr(name) + L"\"" + Wide(commandLine.substr(token.end))};
+}
+
+// How an ended process ended. An unhandled exception ends a process with the exception's
+// code as its exit code: a status of the warning or error severity (0x8..., 0xC...),
+// which no program returns as its own exit code in practice.
+PackerEnd EndOf(HANDLE process)
+{
+    PackerEnd end;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code) || code == STILL_ACTIVE) return end;
+    const DWORD severity = code & 0xF0000000;
+    end.way = severity == 0x80000000 || severity == 0xC0000000 ? PackerEnd::Way::Exception
+                                                               : PackerEnd::Way::Exited;
+    end.code = code;
+    return end;
 }
 
 }  // namespace
@@ -200,8 +223,12 @@ int PackerProcess::StartError() const { return static_cast<int>(state_->startErr
 
 std::string PackerProcess::StartErrorText() const
 {
-    return state_->startError != 0 ? SystemErrorText(state_->startError, state_->program)
-                                   : std::string();
+    const State& s = *state_;
+    if (s.startError == 0) return {};
+    const std::string reason = SystemErrorText(s.startError, s.program);
+    // Words that do not name the program get its file in front, as it was looked for.
+    if (s.program.empty() || reason.find(s.program) != std::string::npos) return reason;
+    return Utf8(ProgramFile(Wide(s.program))) + ": " + reason;
 }
 
 bool PackerProcess::Start(const std::string& commandLine)
@@ -258,12 +285,12 @@ bool PackerProcess::Start(const std::string& commandLine)
     return true;
 }
 
-bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
+PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
 {
     State& s = *state_;
     output.clear();
     errors.clear();
-    if (s.process == nullptr || s.outRead == nullptr) return false;
+    if (s.process == nullptr || s.outRead == nullptr) return {};
 
     // Both pipes are read as data comes, by this thread alone, while it waits for the
     // packer's end.
@@ -281,12 +308,15 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     }
     // Everything the packer wrote is in the pipes or read by now.
     for (PipeReader& reader : readers) reader.TakeHeld();
+    PackerEnd end = EndOf(s.process);
     Close(s.outRead);
     Close(s.errRead);
     Close(s.process);
     output = Utf8FromAnsi(readers[0].kept);
     errors = Utf8FromAnsi(readers[1].kept);
-    return readers[0].total > 0;
+    end.outputBytes = readers[0].total;
+    end.errorBytes = readers[1].total;
+    return end;
 }
 
 }  // namespace platform
