@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 
 #include "core/ui_gate.h"
@@ -18,6 +19,26 @@
 #include "rules/field_text.h"
 
 namespace {
+
+// A pane line as the text control is given it: past this many characters, in pieces of
+// this many, each a paragraph of its own. The control lays a paragraph out whole once any
+// of it shows, in time that grows with the square of its length where it has no blank
+// (a packer's flood of one line of a MiB would hold the window for minutes); wrapped at
+// the pane's width, a line that long reads the same in pieces.
+constexpr qsizetype kPanePiece = 4096;
+
+void AppendPaneLine(QString& text, const std::string& line)
+{
+    const QString whole = ToQt(line);
+    for (qsizetype at = 0;;) {
+        qsizetype size = std::min(kPanePiece, whole.size() - at);
+        if (at + size < whole.size() && whole[at + size - 1].isHighSurrogate()) ++size;  // a character whole
+        text += QStringView(whole).mid(at, size);
+        at += size;
+        if (at >= whole.size()) return;
+        text += '\n';
+    }
+}
 
 QFont PixelFont(const QStringList& families)
 {
@@ -327,14 +348,19 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         QTextCursor end(Memo1->document());
         end.movePosition(QTextCursor::End);
         end.beginEditBlock();
-        for (std::size_t i = kept; i < lines.size(); ++i) end.insertText('\n' + ToQt(lines[i]));
+        QString added;
+        for (std::size_t i = kept; i < lines.size(); ++i) {
+            added += '\n';
+            AppendPaneLine(added, lines[i]);
+        }
+        end.insertText(added);
         end.endEditBlock();
         return;
     }
     QString text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) text += '\n';
-        text += ToQt(lines[i]);
+        AppendPaneLine(text, lines[i]);
     }
     Memo1->setPlainText(text);
 }
