@@ -31,7 +31,7 @@ if [[ $linux == true ]]; then
   [[ $tests == true ]] && packages+=(at-spi2-core python3-pyatspi dbus)
   # A real screen reader that speaks the window, its speech logged: Orca, with
   # speech-dispatcher and eSpeak NG as its voice; the Japanese locale for its messages.
-  [[ $tests == true ]] && packages+=(orca speech-dispatcher espeak-ng locales)
+  [[ $tests == true ]] && packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.
