@@ -3,8 +3,9 @@
 // as status texts, and hands the captured output to its completion handler. It knows no
 // window: both reports go to the handlers it was made with, each run in the UI thread
 // through the gate. It frees itself once the completion handler has returned.
-// Beside the output it keeps what the packer wrote to standard error and, when the packer
-// could not be started, the system's reason.
+// Beside the output it keeps what the packer wrote to standard error, how the packer
+// ended and how much it wrote, and, when the packer could not be started, the system's
+// reason.
 
 #include <functional>
 #include <memory>

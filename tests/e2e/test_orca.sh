@@ -3,10 +3,10 @@
 # debug log. A refused command is spoken; so are the start of a run that takes a few
 # seconds and its end, each in its own words, also when the line has changed by the time
 # they are read, and an end with the packer's error exit status.
-# Opt-in (KELPRA_E2E_ORCA=1): Orca 43 now and then stops for good while it reads out
-# the program's first focus under this headless setup, before any announcement is made,
-# so the test cannot yet gate; test_screen_reader.sh checks the same announcements
-# through AT-SPI on every run.
+# Opt-in (KELPRA_E2E_ORCA=1): under this headless setup Orca 43 now and then stops
+# presenting anything once it has read out the window (its log ends inside the handling of
+# an event of the program's), so the test cannot yet gate; test_screen_reader.sh checks
+# the same announcements through AT-SPI on every run.
 source "$(dirname "$0")/lib.sh"
 if [[ -z "${KELPRA_E2E_ORCA:-}" ]]; then
     echo "SKIP: the Orca test runs with KELPRA_E2E_ORCA=1"
