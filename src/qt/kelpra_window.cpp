@@ -11,32 +11,23 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 #include <limits>
 
 #include "core/ui_gate.h"
 #include "qt/text.h"
 #include "rules/field_text.h"
+#include "rules/output_lines.h"
 
 namespace {
 
-// A pane line as the text control is given it: past this many characters, in pieces of
-// this many, each a paragraph of its own. The control lays a paragraph out whole once any
-// of it shows, in time that grows with the square of its length where it has no blank
-// (a packer's flood of one line of a MiB would hold the window for minutes); wrapped at
-// the pane's width, a line that long reads the same in pieces.
-constexpr qsizetype kPanePiece = 4096;
-
+// A pane line in its pieces, each a paragraph of its own.
 void AppendPaneLine(QString& text, const std::string& line)
 {
-    const QString whole = ToQt(line);
-    for (qsizetype at = 0;;) {
-        qsizetype size = std::min(kPanePiece, whole.size() - at);
-        if (at + size < whole.size() && whole[at + size - 1].isHighSurrogate()) ++size;  // a character whole
-        text += QStringView(whole).mid(at, size);
-        at += size;
-        if (at >= whole.size()) return;
-        text += '\n';
+    bool first = true;
+    for (const std::string& piece : rules::PaneLinePieces(line)) {
+        if (!first) text += '\n';
+        text += ToQt(piece);
+        first = false;
     }
 }
 

@@ -447,6 +447,20 @@ sleep 0.5
 menu f x
 wait_exit 10
 
+# --- a flood past the limit of a stream --------------------------------------------------
+
+note "a flood past the limit: the pane holds the first MiB and ends saying what was left out"
+start_kelpra FAKE_UPX_FLOOD=3000000
+menu c v
+expect_text StatusBar1 " upxの出力の一部を省略しました。" 30
+LEFT_OUT="（upxの出力の残り 1,951,424 バイトを省略しました）"
+expect_like "text Memo1" ">upx -V?r?n?r?nxxxx*xxxx?r?n$LEFT_OUT" 30
+ask "text Memo1"
+xs=${REPLY//[^x]/}
+((${#xs} == 1048576 + 2)) || fail "the pane holds $((${#xs} - 2)) of the flood's first 1048576 bytes"
+menu f x
+wait_exit 10
+
 # --- a program folder that code page 1252 cannot name ---------------------------------
 
 note "started from a folder named ソフト表 under 1252: the packer runs, the error box reads right"
