@@ -68,6 +68,7 @@ public:
     int TrackBarPosition() override { return 7; }
     void ShowMemoLines(const std::vector<std::string>&, std::size_t) override { timeline.Mark("pane"); }
     void PaintStatusBar(const std::vector<core::TStatusPanel>&) override { timeline.Mark("status"); }
+    void Announce(const std::string&) override {}
     int StatusBarWidth() override { return 536; }
     void SetCommandMenuEnabled(bool enabled) override { timeline.Mark(enabled ? "menu on" : "menu off"); }
     rules::PanelLayoutInput MeasurePanel() override { return {}; }

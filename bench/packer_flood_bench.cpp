@@ -1,5 +1,5 @@
 // How long the stand-in packer takes to pour a flood of output through PackerProcess,
-// and whether memory stays flat while only the first 4000 bytes are kept.
+// and whether memory stays flat while only the first bytes up to the worker's limit are kept.
 // Usage: packer_flood_bench [bytes]   (default 100000000). Prints figures only.
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "core/UPXThrd.h"
 #include "platform/packer_process.h"
 
 namespace {
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     }
     std::string output;
     std::string errors;
-    const bool gotOutput = process.WaitForEnd(output, errors, 4000);
+    const bool gotOutput = process.WaitForEnd(output, errors, core::TUPXThread::OutputLimit).outputBytes > 0;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -32,6 +32,9 @@ if [[ $linux == true ]]; then
   [[ $tests == true ]] && packages+=(at-spi2-core python3-pyatspi dbus)
   # A Wayland compositor with a headless output, for the program on Wayland.
   [[ $tests == true ]] && packages+=(weston)
+  # A real screen reader that speaks the window, its speech logged: Orca, with
+  # speech-dispatcher and eSpeak NG as its voice; the Japanese locale for its messages.
+  [[ $tests == true ]] && packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 fi
 if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.

@@ -1,5 +1,5 @@
-// A flood of output through the Qt window: the stand-in packer pours 1 GB (of which 4000
-// bytes are kept) while a 1 ms timer measures how long the event loop goes without
+// A flood of output through the Qt window: the stand-in packer pours 1 GB (of which the
+// first MiB is kept and shown) while a 1 ms timer measures how long the event loop goes without
 // turning. Against it: the same loop while `cat` drains the same bytes beside it. Peak
 // memory of the 1 GB run is compared with a 1 KB run.
 // Usage: flood_bench [bytes] [runs]   (defaults 1000000000 and 3). Qt's offscreen platform
@@ -84,7 +84,8 @@ int main(int argc, char** argv)
         window.Version1->trigger();
         const Loop loop = Turn([&] { return window.Kelpra().FRunCount != 0; });
         peak = PeakKiB();
-        if (window.Kelpra().MemoLines.Count() != 3) {
+        // The echo, an empty line, the output, and for a flood past the limit the cut line.
+        if (window.Kelpra().MemoLines.Count() != (size == "1024" ? 3 : 4)) {
             std::fprintf(stderr, "the flood did not reach the pane\n");
             std::exit(1);
         }

@@ -118,6 +118,8 @@ void TKelpraMain::ShowStatus(int Index, const std::string& Text)
     std::string text = " " + Text;
     if (panel.Text != text) panel.Text = std::move(text);
     FView.PaintStatusBar(StatusPanels);
+    // Each thing the line says is heard, also when said again; a cleared line is not.
+    if (Index == 0 && !Text.empty()) FView.Announce(Text);
 }
 
 void TKelpraMain::Exit1Click() { FView.Close(); }
@@ -214,15 +216,21 @@ void TKelpraMain::PackerTerminated(TUPXThread* Sender)
     std::string output = Sender->GetOutput();
     std::string errors = Sender->GetErrorOutput();
     std::string reason = Sender->GetStartError();
+    const platform::PackerEnd end = Sender->GetEnd();
     {
         // The output, then the packer's error lines, then why it could not start (only one
-        // of the three parts is there then), shown with one redraw.
+        // of the three parts is there then), then what was left out and how the packer
+        // ended when that was abnormal, shown with one redraw.
         BulkUpdate update(MemoLines);
         AddOutputLines(output);
         AddOutputLines(errors);
         AddOutputLines(reason);
+        for (const std::string& line : EndLines(end, TUPXThread::OutputLimit)) MemoLines.Add(line);
     }
     FView.SetCommandMenuEnabled(true);
+    // A run that ended well leaves the line blank, which is not heard: its end is said
+    // apart. Any other end was heard as the worker's last status text.
+    if (StatusPanels[0].Text == " ") FView.Announce(kAnnounceFinished);
 }
 
 void TKelpraMain::AddOutputLines(const std::string& Text)

@@ -1,10 +1,66 @@
 #include "core/UPXThrd.h"
 
+#include <cstdio>
+
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
 #include "platform/worker_thread.h"
 
 namespace core {
+
+namespace {
+
+// A count with its thousands grouped: "1,234,567".
+std::string Grouped(std::size_t n)
+{
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// How an abnormal end is worded; empty for an end that is not one.
+std::string AbnormalEndText(const platform::PackerEnd& end)
+{
+    using Way = platform::PackerEnd::Way;
+    if (end.way == Way::Signal) {
+        std::string how = "シグナル " + std::to_string(end.code);
+        if (!end.signalName.empty()) how += " " + end.signalName;
+        return "upxが異常終了しました（" + how + "）。";
+    }
+    if (end.way == Way::Exception) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lX", end.code);
+        return std::string("upxが異常終了しました（例外コード ") + code + "）。";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
+{
+    std::string text = AbnormalEndText(end);
+    if (text.empty() && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
+        text = "upxはエラーで終了しました（終了コード " + std::to_string(static_cast<int>(end.code)) + "）。";
+    if (text.empty() && end.outputBytes == 0) text = kStatusNoOutput;
+    if (end.outputBytes > limit || end.errorBytes > limit) text += kStatusCut;
+    return text;
+}
+
+std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit)
+{
+    std::vector<std::string> lines;
+    if (end.outputBytes > limit)
+        lines.push_back("（upxの出力の残り " + Grouped(end.outputBytes - limit) + " バイトを省略しました）");
+    if (end.errorBytes > limit)
+        lines.push_back("（upxのエラー出力の残り " + Grouped(end.errorBytes - limit) + " バイトを省略しました）");
+    if (std::string abnormal = AbnormalEndText(end); !abnormal.empty()) lines.push_back(std::move(abnormal));
+    return lines;
+}
 
 TUPXThread::TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
                        TStatusEvent OnStatus, TNotifyEvent OnTerminate)
@@ -45,14 +101,10 @@ void TUPXThread::Execute()
     SetStatus(0, kStatusRunning);
     std::string output;
     std::string errors;
-    const bool gotOutput = packer.WaitForEnd(output, errors, OutputLimit);
+    FEnd = packer.WaitForEnd(output, errors, OutputLimit);
+    FOutput = std::move(output);
     FErrorOutput = std::move(errors);
-    if (gotOutput) {
-        SetStatus(0, "");
-        FOutput = std::move(output);
-    } else {
-        SetStatus(0, kStatusNoOutput);
-    }
+    SetStatus(0, EndStatusText(FEnd, OutputLimit));
 }
 
 void TUPXThread::SetStatus(int Index, const std::string& Text)

@@ -3,12 +3,16 @@
 // as status texts, and hands the captured output to its completion handler. It knows no
 // window: both reports go to the handlers it was made with, each run in the UI thread
 // through the gate. It frees itself once the completion handler has returned.
-// Beside the output it keeps what the packer wrote to standard error and, when the packer
-// could not be started, the system's reason.
+// Beside the output it keeps what the packer wrote to standard error, how the packer
+// ended and how much it wrote, and, when the packer could not be started, the system's
+// reason.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/packer_process.h"
 
 #include "rules/packer_command.h"
 
@@ -35,9 +39,12 @@ public:
     std::string GetErrorOutput() const { return FErrorOutput; }
     // Why the packer could not be started, as the system words it; empty when it started.
     std::string GetStartError() const { return FStartError; }
+    // How the packer ended and how much it wrote; Way::Unknown when it did not start.
+    platform::PackerEnd GetEnd() const { return FEnd; }
 
-    // Limit of the captured output, and of the captured error output.
-    static constexpr std::size_t OutputLimit = 4000;
+    // Limit of the captured output, and of the captured error output: what a packer
+    // reports (its help text, a list of many files) fits, a flood does not grow memory.
+    static constexpr std::size_t OutputLimit = 1024 * 1024;
 
 private:
     ~TUPXThread() = default;  // only the worker itself deletes it
@@ -53,6 +60,7 @@ private:
     std::string FOutput;
     std::string FErrorOutput;
     std::string FStartError;
+    platform::PackerEnd FEnd;
     std::shared_ptr<core::UiGate> FGate;
     const TStatusEvent FOnStatus;
     const TNotifyEvent FOnTerminate;
@@ -62,5 +70,16 @@ private:
 inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました。";
 inline constexpr char kStatusRunning[] = "upxの実行中...";
 inline constexpr char kStatusNoOutput[] = "upxの出力を取得できませんでした。";
+inline constexpr char kStatusCut[] = "upxの出力の一部を省略しました。";
+// Said to assistive technology where a run ends with a blank status line.
+inline constexpr char kAnnounceFinished[] = "upxの実行が終わりました。";
+
+// The status line at the end of a run that started: how the packer ended when that was
+// not well (an abnormal end, else an error exit status, else no output), then whether a
+// stream was cut at `limit`. Empty after a run that went well.
+std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit);
+// The lines that end the pane after such a run: one for each stream cut at `limit`,
+// saying how much was left out, then one for an abnormal end.
+std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit);
 
 }  // namespace core

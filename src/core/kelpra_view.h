@@ -54,6 +54,9 @@ public:
     virtual void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) = 0;
     // The status bar StatusBar1: shows these panels and repaints before returning.
     virtual void PaintStatusBar(const std::vector<TStatusPanel>& panels) = 0;
+    // Tells assistive technology this text once, as it stands now: read late, it still
+    // says the same, whatever the status line says by then. Nothing changes on screen.
+    virtual void Announce(const std::string& text) = 0;
     virtual int StatusBarWidth() = 0;
     // The Command menu Command1 as a whole.
     virtual void SetCommandMenuEnabled(bool enabled) = 0;

@@ -13,6 +13,22 @@
 
 namespace platform {
 
+// How a run of the packer ended, as WaitForEnd found it.
+struct PackerEnd {
+    enum class Way {
+        Unknown,    // no end could be read (nothing was started, or the system reaped it)
+        Exited,     // it ended by itself; code is its exit status
+        Signal,     // Linux: a signal ended it; code is the signal's number
+        Exception,  // Windows: an exception ended it; code is the exception's code
+    };
+    Way way = Way::Unknown;
+    unsigned long code = 0;
+    std::string signalName;  // the signal's abbreviation ("SIGKILL"), where known
+    // All the bytes that came on each stream, kept or not.
+    std::size_t outputBytes = 0;
+    std::size_t errorBytes = 0;
+};
+
 class PackerProcess {
 public:
     PackerProcess();
@@ -34,19 +50,19 @@ public:
     // Why Start failed: the system's error number (errno; GetLastError() on Windows);
     // 0 when it did not fail.
     int StartError() const;
-    // The same as the system words it, in the user's language and in the encoding the
-    // program holds its texts in (the locale's; UTF-8 on Windows). Empty when Start did
-    // not fail.
+    // The same as the system words it, in the user's language and in UTF-8, after the
+    // program it tried to start ("/opt/kelpra/upx: No such file or directory") where the
+    // system's words do not name it. Empty when Start did not fail.
     std::string StartErrorText() const;
 
     // Waits until the child has ended by itself, draining both of its pipes all along so
     // it never blocks on a full one. Keeps the first `limit` bytes of standard output in
     // `output` and those of standard error in `errors`, and drops the rest (on Windows the
     // bytes kept, in the packer's ANSI code page, are given as the program's UTF-8).
-    // Returns true when at least one byte came on standard output.
+    // Returns how the child ended and how many bytes came on each stream.
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
-    bool WaitForEnd(std::string& output, std::string& errors, std::size_t limit);
+    PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit);
 
 private:
     struct State;  // the system's handles of the child and the pipes

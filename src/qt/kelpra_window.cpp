@@ -16,8 +16,20 @@
 #include "core/ui_gate.h"
 #include "qt/text.h"
 #include "rules/field_text.h"
+#include "rules/output_lines.h"
 
 namespace {
+
+// A pane line in its pieces, each a paragraph of its own.
+void AppendPaneLine(QString& text, const std::string& line)
+{
+    bool first = true;
+    for (const std::string& piece : rules::PaneLinePieces(line)) {
+        if (!first) text += '\n';
+        text += ToQt(piece);
+        first = false;
+    }
+}
 
 QFont PixelFont(const QStringList& families)
 {
@@ -339,14 +351,19 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         QTextCursor end(Memo1->document());
         end.movePosition(QTextCursor::End);
         end.beginEditBlock();
-        for (std::size_t i = kept; i < lines.size(); ++i) end.insertText('\n' + ToQt(lines[i]));
+        QString added;
+        for (std::size_t i = kept; i < lines.size(); ++i) {
+            added += '\n';
+            AppendPaneLine(added, lines[i]);
+        }
+        end.insertText(added);
         end.endEditBlock();
         return;
     }
     QString text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) text += '\n';
-        text += ToQt(lines[i]);
+        AppendPaneLine(text, lines[i]);
     }
     Memo1->setPlainText(text);
 }
@@ -355,6 +372,8 @@ void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels
 {
     StatusBar1->SetPanels(panels);
 }
+
+void TKelpraWindow::Announce(const std::string& text) { StatusBar1->Announce(ToQt(text)); }
 
 int TKelpraWindow::StatusBarWidth() { return StatusBar1->width(); }
 

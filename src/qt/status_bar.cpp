@@ -13,8 +13,10 @@ namespace {
 
 // The status line is painted, not held by a child label. Assistive technology reads it
 // as the bar's text and value, and as the text of one child of the bar: Orca reads a
-// status bar by its children and speaks a notification as it shows; Qt 6.4 has no live
-// region to offer instead.
+// status bar by its children. What is to be heard goes as announcements: Orca speaks a
+// notification as it shows, reading its text about half a second later, so each
+// announcement is a notification of its own whose text never changes, where the line's
+// may have changed by then. Qt 6.4 has no live region to offer instead.
 
 bool Blank(const QString& line) { return line.trimmed().isEmpty(); }
 
@@ -64,43 +66,67 @@ protected:
     QPointer<TStatusBar> FBar;
 };
 
-// The bar's child that holds the status line: a notification, shown while the line
-// says something.
-class TStatusLineAccessible : public QAccessibleInterface, public TStatusLineText {
+// A notification child of the bar, placed where the status line is drawn.
+class TBarNotification : public QAccessibleInterface {
 public:
-    explicit TStatusLineAccessible(TStatusBar* bar) : TStatusLineText(bar) {}
+    explicit TBarNotification(TStatusBar* bar) : FOwner(bar) {}
 
-    bool isValid() const override { return FBar; }
+    bool isValid() const override { return FOwner; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FBar ? FBar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FBar); }
+    QWindow* window() const override { return FOwner ? FOwner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FOwner); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? Line() : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Said() : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!FBar) return {};
-        const QRect r = FBar->TextRect(0);
-        return QRect(FBar->mapToGlobal(r.topLeft()), r.size());
+        if (!FOwner) return {};
+        const QRect r = FOwner->TextRect(0);
+        return QRect(FOwner->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
+    // Shown while it says something.
     QAccessible::State state() const override
     {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !FBar || !FBar->isVisible() || Blank(Line());
+        s.invisible = !FOwner || !FOwner->isVisible() || Blank(Said());
         return s;
     }
+
+protected:
+    virtual QString Said() const = 0;
+
+private:
+    QPointer<TStatusBar> FOwner;
+};
+
+// The child that holds the status line as it is now.
+class TStatusLineAccessible : public TBarNotification, public TStatusLineText {
+public:
+    explicit TStatusLineAccessible(TStatusBar* bar) : TBarNotification(bar), TStatusLineText(bar) {}
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
+
+protected:
+    QString Said() const override { return Line(); }
+};
+
+// One announcement: a child holding its own text for good.
+class TAnnouncementAccessible : public TBarNotification {
+public:
+    TAnnouncementAccessible(TStatusBar* bar, const QString& text) : TBarNotification(bar), FText(text) {}
+
+protected:
+    QString Said() const override { return FText; }
+
+private:
+    const QString FText;
 };
 
 class TStatusBarAccessible : public QAccessibleWidget, public TStatusLineText {
@@ -111,24 +137,58 @@ public:
           FLineId(QAccessible::registerAccessibleInterface(new TStatusLineAccessible(bar)))
     {
     }
-    ~TStatusBarAccessible() override { QAccessible::deleteAccessibleInterface(FLineId); }
+    ~TStatusBarAccessible() override
+    {
+        QAccessible::deleteAccessibleInterface(FLineId);
+        for (QAccessible::Id id : FAnnouncements) QAccessible::deleteAccessibleInterface(id);
+    }
 
     QAccessibleInterface* Line() const { return QAccessible::accessibleInterface(FLineId); }
+
+    // A new notification child with this text, shown. The last few are kept, so that one
+    // is still there when read late; the oldest goes.
+    void Announce(TStatusBar* bar, const QString& text)
+    {
+        constexpr std::size_t kKept = 4;
+        if (FAnnouncements.size() == kKept) {
+            QAccessibleInterface* oldest = QAccessible::accessibleInterface(FAnnouncements.front());
+            QAccessibleEvent removed(oldest, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&removed);
+            QAccessible::deleteAccessibleInterface(FAnnouncements.front());
+            FAnnouncements.erase(FAnnouncements.begin());
+        }
+        FAnnouncements.push_back(QAccessible::registerAccessibleInterface(new TAnnouncementAccessible(bar, text)));
+        QAccessibleEvent shown(QAccessible::accessibleInterface(FAnnouncements.back()), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return TStatusLineText::Line();
         return QAccessibleWidget::text(t);
     }
-    // The line comes after the bar's widgets (the size grip).
-    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    // The line comes after the bar's widgets (the size grip), then the announcements, the
+    // latest last.
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + 1 + static_cast<int>(FAnnouncements.size());
+    }
     QAccessibleInterface* child(int index) const override
     {
-        return index == QAccessibleWidget::childCount() ? Line() : QAccessibleWidget::child(index);
+        const int line = QAccessibleWidget::childCount();
+        if (index < line) return QAccessibleWidget::child(index);
+        if (index == line) return Line();
+        const auto announcement = static_cast<std::size_t>(index - line - 1);
+        return announcement < FAnnouncements.size() ? QAccessible::accessibleInterface(FAnnouncements[announcement])
+                                                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child == Line() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+        const int line = QAccessibleWidget::childCount();
+        if (child == Line()) return line;
+        for (std::size_t i = 0; i < FAnnouncements.size(); ++i)
+            if (child == QAccessible::accessibleInterface(FAnnouncements[i])) return line + 1 + static_cast<int>(i);
+        return QAccessibleWidget::indexOfChild(child);
     }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -138,6 +198,7 @@ public:
 
 private:
     QAccessible::Id FLineId;
+    std::vector<QAccessible::Id> FAnnouncements;
 };
 
 QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
@@ -146,9 +207,9 @@ QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
     return bar ? new TStatusBarAccessible(bar) : nullptr;
 }
 
-// Tells assistive technology that the line changed: the bar's text is replaced, and its
-// child is renamed and shown again (hidden once the line is blank).
-void AnnounceStatusLine(TStatusBar* bar, const QString& before, const QString& after)
+// Tells assistive technology that the line changed: the bar's text is replaced and its
+// child renamed. What is to be heard of it comes as an announcement of its own.
+void StatusLineChanged(TStatusBar* bar, const QString& before, const QString& after)
 {
     QAccessibleTextUpdateEvent replaced(bar, 0, before, after);
     QAccessible::updateAccessibility(&replaced);
@@ -157,10 +218,6 @@ void AnnounceStatusLine(TStatusBar* bar, const QString& before, const QString& a
     if (!line) return;
     QAccessibleEvent renamed(line, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
-    if (!Blank(after) || !Blank(before)) {
-        QAccessibleEvent shown(line, Blank(after) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-    }
 }
 
 }  // namespace
@@ -191,7 +248,13 @@ void TStatusBar::SetPanels(const std::vector<core::TStatusPanel>& panels)
     Panels = panels;
     repaint();  // paint now, not at the next idle moment
     const QString after = StatusLine();
-    if (after != before) AnnounceStatusLine(this, before, after);
+    if (after != before) StatusLineChanged(this, before, after);
+}
+
+void TStatusBar::Announce(const QString& text)
+{
+    if (auto* accessible = dynamic_cast<TStatusBarAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        accessible->Announce(this, text);
 }
 
 QString TStatusBar::StatusLine() const { return Panels.empty() ? QString() : ToQt(Panels[0].Text); }

@@ -16,8 +16,10 @@ public:
     // as it needs.
     TStatusBar(QWidget* parent, int designHeight);
     std::vector<core::TStatusPanel> Panels;  // as painted
-    // Paints the panels now and announces a changed status line.
+    // Paints the panels now and tells assistive technology of a changed status line.
     void SetPanels(const std::vector<core::TStatusPanel>& panels);
+    // Tells assistive technology this text as a notification of its own, which keeps it.
+    void Announce(const QString& text);
     QString StatusLine() const;
     // Where panel i's text is drawn, in the bar.
     QRect TextRect(std::size_t i) const;

@@ -11,4 +11,12 @@ namespace rules {
 // Bytes are kept as they are.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// A pane line as a text control is given it: past `piece` bytes, in pieces of about that
+// many, each cut before a byte that begins a character (never inside one's UTF-8 bytes).
+// Text controls lay a paragraph out whole once any of it shows, in time that grows with
+// the square of its length where it has no blank: a flood of one line of a MiB would hold
+// the window for minutes. Wrapped at the pane's width, such a line reads the same in
+// pieces.
+std::vector<std::string> PaneLinePieces(const std::string& line, std::size_t piece = 4096);
+
 }  // namespace rules

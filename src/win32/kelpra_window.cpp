@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/ui_gate.h"
+#include "rules/output_lines.h"
 #include "win32/kelpra_ids.h"
 #include "win32/open_dialog.h"
 #include "win32/text.h"
@@ -458,8 +459,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     // put at the end, with the pane's selection and scroll position kept.
     std::wstring text;
     for (size_t i = kept; i < lines.size(); ++i) {
-        if (i) text += L"\r\n";
-        text += Wide(lines[i]);
+        for (const std::string& piece : rules::PaneLinePieces(lines[i])) {
+            if (i || !text.empty()) text += L"\r\n";
+            text += Wide(piece);
+        }
     }
     const SCROLLINFO bar = HoldRedraw(Memo1);
     if (kept == 0) {
@@ -477,6 +480,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
     LetRedraw(Memo1, bar);
 }
+
+// Windows screen readers read the status bar control's parts themselves; no announcement
+// of its own is raised here.
+void TKelpraWindow::Announce(const std::string&) {}
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
 {

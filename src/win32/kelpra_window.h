@@ -45,6 +45,7 @@ public:
     int TrackBarPosition() override;
     void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override;
     void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override;
+    void Announce(const std::string& text) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;
     rules::PanelLayoutInput MeasurePanel() override;

@@ -114,7 +114,8 @@ TEST_F(BadInputTest, PackerThatIsNoProgram)
         c.arrange();
         RunAndWait(&TKelpraMain::Compress1Click);
         EXPECT_EQ(ShownStatusLine(), " upxの起動に失敗しました。");
-        EXPECT_EQ(PaneLines(), (Lines{">upx -7 a.exe", "", c.reason}));
+        // The reason follows the file it tried to start (this test program keeps the C locale).
+        EXPECT_EQ(PaneLines(), (Lines{">upx -7 a.exe", "", Packer().string() + ": " + c.reason}));
         EXPECT_TRUE(view.commandMenuEnabled);
         EXPECT_EQ(view.fileName, "a.exe");
         EXPECT_TRUE(view.boxes.empty());
@@ -167,9 +168,11 @@ TEST_F(BadInputTest, PackerPouringAGigabyte)
 {
     ::setenv("FAKE_UPX_FLOOD", "1000000000", 1);
     Show();
-    RunAndWait(&TKelpraMain::Version1Click);
-    EXPECT_EQ(ShownStatusLine(), " ");
-    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(4000, 'x')}));
+    kelpra->Version1Click();
+    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }, 120000)) << "the run never ended";
+    EXPECT_EQ(ShownStatusLine(), std::string(" ") + kStatusCut);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(TUPXThread::OutputLimit, 'x'),
+                                  "（upxの出力の残り 998,951,424 バイトを省略しました）"}));
     EXPECT_TRUE(view.commandMenuEnabled);
 }
 

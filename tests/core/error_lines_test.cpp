@@ -35,20 +35,24 @@ TEST_F(ErrorLinesTest, ErrorLinesFollowTheOutputInOneRedraw)
     EXPECT_TRUE(view.commandMenuEnabled);
 }
 
-TEST_F(ErrorLinesTest, OutputAndErrorsAreCutEachAtItsOwnFourThousandBytes)
+TEST_F(ErrorLinesTest, OutputAndErrorsAreCutEachAtItsOwnLimit)
 {
-    // Error lines of 90 bytes: the cut falls inside the 45th.
+    // Error lines of 1000 bytes: the cut at 1 MiB falls inside the 1049th, 576 bytes in.
+    constexpr std::size_t limit = TUPXThread::OutputLimit;
     std::string errors;
-    for (int i = 0; i < 60; ++i) errors += std::string(89, static_cast<char>('A' + i % 26)) + "\n";
-    ::setenv("FAKE_UPX_FLOOD", "5000", 1);
-    ::setenv("FAKE_UPX_STDERR", errors.c_str(), 1);
+    for (int i = 0; i < 1100; ++i) errors += std::string(999, static_cast<char>('A' + i % 26)) + "\n";
+    WriteFile(root / "errors.txt", errors);
+    ::setenv("FAKE_UPX_FLOOD", std::to_string(limit + 5000).c_str(), 1);
+    ::setenv("FAKE_UPX_STDERR_FILE", (root / "errors.txt").c_str(), 1);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
-    Lines pane{">upx -V", "", std::string(4000, 'x')};
-    for (int i = 0; i < 44; ++i) pane.push_back(std::string(89, static_cast<char>('A' + i % 26)));
-    pane.push_back(std::string(40, 'S'));
+    Lines pane{">upx -V", "", std::string(limit, 'x')};
+    for (int i = 0; i < 1048; ++i) pane.push_back(std::string(999, static_cast<char>('A' + i % 26)));
+    pane.push_back(std::string(1048576 - 1048 * 1000, static_cast<char>('A' + 1048 % 26)));
+    pane.push_back("（upxの出力の残り 5,000 バイトを省略しました）");
+    pane.push_back("（upxのエラー出力の残り 51,424 バイトを省略しました）");
     EXPECT_EQ(PaneLines(), pane);
-    EXPECT_EQ(StatusLine(), " ");
+    EXPECT_EQ(StatusLine(), " upxの出力の一部を省略しました。");
 }
 
 TEST_F(ErrorLinesTest, NothingOnStandardErrorChangesNothing)
@@ -66,8 +70,12 @@ TEST_F(ErrorLinesTest, AFailedStartShowsTheSystemsReasonUnderTheEcho)
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
     const std::string reason = StartFailureReason(PackerCommand(programDir / "upx", "-V"));
-#ifndef _WIN32
-    EXPECT_EQ(reason, "No such file or directory");  // this test program keeps the C locale
+    // The file it tried to start first, so that the reason is not taken for a file name's.
+#ifdef _WIN32
+    EXPECT_EQ(reason.rfind(Utf8((programDir / "upx.exe").wstring()) + ": ", 0), 0u) << reason;
+#else
+    // This test program keeps the C locale.
+    EXPECT_EQ(reason, (programDir / "upx").string() + ": No such file or directory");
 #endif
     EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", reason}));
     EXPECT_EQ(view.memo, PaneLines());

@@ -133,6 +133,8 @@ public:
         memo = lines;
         ++memoRedraws;
     }
+    std::vector<std::string> announced;  // every announcement, in order
+    void Announce(const std::string& text) override { announced.push_back(text); }
     void PaintStatusBar(const std::vector<core::TStatusPanel>& p) override
     {
         panels = p;

@@ -55,6 +55,7 @@ TEST_F(RunTest, CompressWithEmptyFieldIsRefusedWithBeep)
     EXPECT_EQ(StatusLine(), " ファイル名を指定してください。");
     EXPECT_EQ(ShownStatusLine(), " ファイル名を指定してください。");
     EXPECT_EQ(view.statusPaints, paintsBefore + 2);  // cleared first, then the request
+    EXPECT_EQ(view.announced.back(), "ファイル名を指定してください。");
     EXPECT_EQ(view.beeps, 1);
     EXPECT_EQ(PaneLines(), before);
     EXPECT_EQ(kelpra->FRunCount, 0);
@@ -105,7 +106,14 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
              ::setenv("FAKE_UPX_STDERR", "noise", 1);
              ::setenv("FAKE_UPX_EXIT", "2", 1);
          },
-         " ", {">upx -7 a.exe", "", "upx: a.exe: NotPackableException", "noise"}},
+         " upxはエラーで終了しました（終了コード 2）。", {">upx -7 a.exe", "", "upx: a.exe: NotPackableException", "noise"}},
+        {"error exit with standard error only",
+         [] {
+             ::setenv("FAKE_UPX_STDERR", "upx: a.exe: NotPackedException: not packed by UPX", 1);
+             ::setenv("FAKE_UPX_EXIT", "1", 1);
+         },
+         " upxはエラーで終了しました（終了コード 1）。",
+         {">upx -7 a.exe", "", "upx: a.exe: NotPackedException: not packed by UPX"}},
         {"missing packer", [this] { fs::remove(packerFile); },
          " upxの起動に失敗しました。", {">upx -7 a.exe", ""}, true},
         {"packer not executable",
@@ -135,30 +143,107 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
     }
 }
 
-TEST_F(RunTest, CapturesAtMostFourThousandBytes)
+// How the packer ended, on the status line and, where it ended abnormally, at the end of
+// the pane after all it wrote; each run's end is announced once, in words that stay true.
+TEST_F(RunTest, TheEndOfARunTellsHowThePackerEnded)
 {
+    WriteFile(root / "report.txt", "Packed 1 file.\n");
+    const struct {
+        const char* what;
+        const char* exitCode;
+        const char* abnormal;  // the stand-in's signal or exception; nullptr: none
+        bool report;
+        const char* status;
+    } cases[] = {
+        {"success", "0", nullptr, true, ""},
+        {"exit 1 with a report", "1", nullptr, true, "upxはエラーで終了しました（終了コード 1）。"},
+        {"exit 2, nothing on standard output", "2", nullptr, false, "upxはエラーで終了しました（終了コード 2）。"},
+        {"exit 3", "3", nullptr, true, "upxはエラーで終了しました（終了コード 3）。"},
+        {"exit 0 without a report", "0", nullptr, false, kStatusNoOutput},
+#ifdef _WIN32
+        {"access violation", "0", "0xC0000005", true, "upxが異常終了しました（例外コード 0xC0000005）。"},
+        {"stack overflow before any report", "0", "0xC00000FD", false,
+         "upxが異常終了しました（例外コード 0xC00000FD）。"},
+#else
+        {"killed", "0", "KILL", true, "upxが異常終了しました（シグナル 9 SIGKILL）。"},
+        {"crashed before any report", "0", "SEGV", false, "upxが異常終了しました（シグナル 11 SIGSEGV）。"},
+#endif
+    };
     Show();
-    for (size_t size : {4000u, 4001u, 100u * 1024 * 1024}) {
-        SCOPED_TRACE(size);
-        ::setenv("FAKE_UPX_FLOOD", std::to_string(size).c_str(), 1);
-        RunAndWait(&TKelpraMain::Version1Click);
-        EXPECT_EQ(StatusLine(), " ");
-        ASSERT_EQ(PaneLines().size(), 3u);
-        EXPECT_EQ(PaneLines()[2], std::string(4000, 'x'));
+    view.fileName = "a.exe";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearStandInVariables();
+        ::setenv("FAKE_UPX_EXIT", c.exitCode, 1);
+        ::setenv("FAKE_UPX_STDERR", "upx: a.exe: an error line", 1);
+        if (c.report) ::setenv("FAKE_UPX_STDOUT", (root / "report.txt").c_str(), 1);
+#ifdef _WIN32
+        if (c.abnormal) ::setenv("FAKE_UPX_EXCEPTION", c.abnormal, 1);
+#else
+        if (c.abnormal) ::setenv("FAKE_UPX_SIGNAL", c.abnormal, 1);
+#endif
+        view.announced.clear();
+        RunAndWait(&TKelpraMain::Test1Click);
+        EXPECT_EQ(ShownStatusLine(), std::string(" ") + c.status);
+        Lines pane{">upx -t a.exe", ""};
+        if (c.report) pane.push_back("Packed 1 file.");
+        pane.push_back("upx: a.exe: an error line");
+        if (c.abnormal) pane.push_back(c.status);
+        EXPECT_EQ(PaneLines(), pane);
+        EXPECT_EQ(view.announced,
+                  (Lines{kStatusRunning, *c.status ? c.status : kAnnounceFinished}));
+        EXPECT_TRUE(view.commandMenuEnabled);
     }
+}
+
+// Each stream keeps its first MiB; the rest is counted, said at the end of the pane and
+// on the status line.
+TEST_F(RunTest, CapturesAtMostAMebibyteAndSaysWhatWasLeftOut)
+{
+    constexpr std::size_t limit = TUPXThread::OutputLimit;
+    static_assert(limit == 1024 * 1024);
+    const std::string cut = "upxの出力の一部を省略しました。";
+    Show();
+    const struct {
+        std::size_t size;
+        const char* status;
+        Lines tail;
+    } cases[] = {
+        {limit, "", {}},
+        {limit + 1, "upxの出力の一部を省略しました。", {"（upxの出力の残り 1 バイトを省略しました）"}},
+        {100'000'000, "upxの出力の一部を省略しました。", {"（upxの出力の残り 98,951,424 バイトを省略しました）"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ::setenv("FAKE_UPX_FLOOD", std::to_string(c.size).c_str(), 1);
+        view.announced.clear();
+        RunAndWait(&TKelpraMain::Version1Click);
+        EXPECT_EQ(StatusLine(), std::string(" ") + c.status);
+        Lines pane{">upx -V", "", std::string(limit, 'x')};
+        pane.insert(pane.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(PaneLines(), pane);
+        EXPECT_EQ(view.announced.back(), *c.status ? c.status : kAnnounceFinished);
+    }
+    // Cut, and ended with an error: both said, the error first.
+    ::setenv("FAKE_UPX_EXIT", "2", 1);
+    RunAndWait(&TKelpraMain::Version1Click);
+    EXPECT_EQ(StatusLine(), " upxはエラーで終了しました（終了コード 2）。" + cut);
 }
 
 TEST_F(RunTest, CutInsideALineAndACharacter)
 {
-    // 3997 bytes, a line break, then a character (three bytes in UTF-8, two in code page
-    // 932) cut after its first byte: the limit counts the packer's own bytes.
-    std::string out = std::string(3997, 'a') + "\r\n" + StandInBytes("圧縮");
+    // A line, a line break, then a character (three bytes in UTF-8, two in code page 932)
+    // cut after its first byte: the limit counts the packer's own bytes.
+    constexpr std::size_t limit = TUPXThread::OutputLimit;
+    std::string out = std::string(limit - 3, 'a') + "\r\n" + StandInBytes("圧縮");
     WriteFile(root / "out.txt", out);
     ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
     Show();
     RunAndWait(&TKelpraMain::Version1Click);
-    EXPECT_EQ(PaneLines(),
-              (Lines{">upx -V", "", std::string(3997, 'a'), FromStandIn(StandInBytes("圧").substr(0, 1))}));
+    const std::string left = std::to_string(out.size() - limit);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(limit - 3, 'a'),
+                                  FromStandIn(StandInBytes("圧").substr(0, 1)),
+                                  "（upxの出力の残り " + left + " バイトを省略しました）"}));
 }
 
 TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)

@@ -4,10 +4,14 @@
 Usage:
   atspi.py status PID    the status bar's text, then its notification's name and whether
                          it shows ("showing" or "hidden"), one a line
+  atspi.py notes PID     the names of the status bar's notifications after the status
+                         line's own (its announcements, the latest last), one a line
   atspi.py buttons PID   the names of the push buttons in the program's windows but the
                          main one
   atspi.py labels PID    the texts of the labels in those windows (a box's message)
   atspi.py pane PID      the output pane's text, as it reads it out
+  atspi.py last PID      the output pane's last line, read from the end of its text alone
+                         (a whole pane of a MiB is more than one bus message takes)
   atspi.py field PID     the file-name field's text as the bytes it stands for: each
                          character U+EF80..U+EFFF as the byte it maps (a name that is no
                          valid UTF-8), all else in UTF-8
@@ -55,6 +59,12 @@ def status(pid):
     print("showing" if note.getState().contains(pyatspi.STATE_SHOWING) else "hidden")
 
 
+def notes(pid):
+    bar = next(o for o in descendants(application(pid)) if o.getRole() == pyatspi.ROLE_STATUS_BAR)
+    for note in [c for c in bar if c.getRole() == pyatspi.ROLE_NOTIFICATION][1:]:
+        print(note.name)
+
+
 def buttons(pid):
     for window in application(pid):
         if window is None or window.name == "Kelpra":
@@ -77,6 +87,14 @@ def pane(pid):
     memo = next(o for o in descendants(application(pid))
                 if o.getRole() == pyatspi.ROLE_TEXT and o.name == "出力")
     print(memo.queryText().getText(0, -1))
+
+
+def last(pid):
+    memo = next(o for o in descendants(application(pid))
+                if o.getRole() == pyatspi.ROLE_TEXT and o.name == "出力")
+    text = memo.queryText()
+    count = text.characterCount
+    print(text.getText(max(0, count - 1000), count).split("\n")[-1])
 
 
 def field(pid):
@@ -137,7 +155,7 @@ def watch(path):
 
 if __name__ == "__main__":
     command, argument = sys.argv[1], sys.argv[2]
-    readers = {"status": status, "buttons": buttons, "labels": labels, "pane": pane,
+    readers = {"status": status, "notes": notes, "buttons": buttons, "labels": labels, "pane": pane, "last": last,
                "field": field, "rows": rows}
     if command in readers:
         readers[command](int(argument))

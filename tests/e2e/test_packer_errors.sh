@@ -1,6 +1,6 @@
 # The packer's error lines, read from the pane as a screen reader reads it: what it writes
 # to standard error comes after its output, never mixed into it, even when written
-# first; the status line reads as for a run without them. A packer that writes nothing
+# first; the status line says the packer's error exit status. A packer that writes nothing
 # there leaves the pane as it always was.
 source "$(dirname "$0")/lib.sh"
 with_accessibility_bus "$@"
@@ -62,14 +62,21 @@ use_packer FAKE_UPX_STDOUT="$REPORT" FAKE_UPX_STDERR="$ERROR_C" FAKE_UPX_EXIT=2 
 run_command c
 wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run with error lines" ">upx -7 a.exe c.exe" "" "$(cat "$REPORT")" "$ERROR_A" "$ERROR_C"
-expect_status "a run with error lines, as without them" " " hidden
+expect_status "a run with error lines" " upxはエラーで終了しました（終了コード 2）。" showing
 
-note "error lines alone: no output, as the status line says, and the lines in the pane"
+note "error lines alone: the lines in the pane, the exit status on the status line"
 use_packer FAKE_UPX_STDERR="$ERROR_C" FAKE_UPX_EXIT=2 -- "$ERROR_A"
 run_command c
 wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
 expect_pane "a run with error lines alone" ">upx -7 a.exe c.exe" "" "$ERROR_A" "$ERROR_C"
-expect_status "a run with error lines alone" " upxの出力を取得できませんでした。" showing
+expect_status "a run with error lines alone" " upxはエラーで終了しました（終了コード 2）。" showing
+
+note "error lines alone with a zero exit status: no output, as the status line says"
+use_packer FAKE_UPX_STDERR="$ERROR_C" -- "$ERROR_A"
+run_command c
+wait_record "$(lines "$WORK_DIR" -7 a.exe c.exe)"
+expect_pane "a run with error lines alone" ">upx -7 a.exe c.exe" "" "$ERROR_A" "$ERROR_C"
+expect_status "a run with error lines alone, exit 0" " upxの出力を取得できませんでした。" showing
 
 exit_kelpra
 echo "PASS"

@@ -1,6 +1,6 @@
 // What a packer run gives back, the same on every system: the first bytes of standard
 // output up to the limit, and apart from them the first bytes of standard error up to the
-// same limit; the exit code never counts. Each system's fixture (packer_fixture.h in its
+// same limit, with the count of all that came and how the packer ended. Each system's fixture (packer_fixture.h in its
 // folder) supplies the stand-in packer.
 
 #include <gtest/gtest.h>
@@ -82,6 +82,37 @@ TEST_F(PackerProcessTest, EachStreamKeepsItsOwnFirstBytesAndNeitherBlocks)
         const std::string errors = text.substr(0, size) + "\n";
         EXPECT_EQ(Run(" a.exe"),
                   (Result{true, std::string(kLimit, 'x'), errors.substr(0, kLimit)}));
+    }
+}
+
+// Its exit status and the whole count of each stream, whatever was kept.
+TEST_F(PackerProcessTest, ReportsHowThePackerEndedAndHowMuchCame)
+{
+    const struct {
+        const char* exitCode;
+        const char* flood;
+        const char* stderrText;
+        std::size_t outputBytes, errorBytes;
+    } cases[] = {
+        {"0", "10", "", 10, 0},
+        {"1", "0", "upx: a.exe: IOException", 0, 24},
+        {"2", "70000", "upx: a.exe: NotPackedException", 70000, 31},
+        {"3", "0", nullptr, 0, 0},
+        {"255", "4001", nullptr, 4001, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        ClearStandInVariables();
+        SetVariable("FAKE_UPX_EXIT", c.exitCode);
+        SetVariable("FAKE_UPX_FLOOD", c.flood);
+        if (c.stderrText != nullptr) SetVariable("FAKE_UPX_STDERR", c.stderrText);
+        platform::PackerEnd end;
+        const Result result = Run(" a.exe", &end);
+        EXPECT_EQ(end.way, platform::PackerEnd::Way::Exited);
+        EXPECT_EQ(end.code, std::stoul(c.exitCode));
+        EXPECT_EQ(end.outputBytes, c.outputBytes);
+        EXPECT_EQ(end.errorBytes, c.errorBytes);
+        EXPECT_EQ(result.output.size(), std::min(c.outputBytes, kLimit));
     }
 }
 

@@ -27,8 +27,10 @@ struct PackerResult {
     }
 };
 
-// Starts the packer and waits for its end; a start that fails is a test failure.
-inline PackerResult RunPacker(const rules::PackerInvocation& command)
+// Starts the packer and waits for its end, telling how it ended in `end` where given; a
+// start that fails is a test failure.
+inline PackerResult RunPacker(const rules::PackerInvocation& command,
+                              platform::PackerEnd* end = nullptr)
 {
     PackerResult result;
     platform::PackerProcess process;
@@ -36,7 +38,9 @@ inline PackerResult RunPacker(const rules::PackerInvocation& command)
         ADD_FAILURE() << "the packer did not start: " << command.program;
         return result;
     }
-    result.gotOutput = process.WaitForEnd(result.output, result.errors, kOutputLimit);
+    const platform::PackerEnd ended = process.WaitForEnd(result.output, result.errors, kOutputLimit);
+    result.gotOutput = ended.outputBytes > 0;
+    if (end != nullptr) *end = ended;
     return result;
 }
 
@@ -60,7 +64,10 @@ protected:
     virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
 
     // Runs the packer with these arguments after its path and waits for its end.
-    Result Run(const std::string& arguments) const { return RunPacker(Command(arguments)); }
+    Result Run(const std::string& arguments, platform::PackerEnd* end = nullptr) const
+    {
+        return RunPacker(Command(arguments), end);
+    }
 
     // Makes the stand-in print exactly these bytes.
     void PrintBytes(const std::string& bytes) const

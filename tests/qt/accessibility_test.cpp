@@ -166,8 +166,8 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsTextAndEachChangeIsAnnounced)
     auto& w = Show();
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.StatusBar1);
     ASSERT_NE(bar->textInterface(), nullptr);
-    // The line is also the bar's last child, a notification holding it as name and text:
-    // what a screen reader reads a status bar by.
+    // The line is also the bar's last child before any announcement, a notification
+    // holding it as name and text: what a screen reader reads a status bar by.
     QAccessibleInterface* line = bar->child(bar->childCount() - 1);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->role(), QAccessible::Notification);
@@ -185,23 +185,29 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsTextAndEachChangeIsAnnounced)
         const char* name;
         std::function<void()> act;
         QString line;
-        // The bar's text update, and how the line's child is shown then.
+        // The bar's text update, and the announcements made meanwhile.
         QString removed;
-        std::optional<QAccessible::Event> shown;
+        QStringList announced;
     };
-    const QString ask = " " + QString::fromUtf8(kAskFileName);
-    const QString running = " " + QString::fromUtf8(kStatusRunning);
+    const QString askText = QString::fromUtf8(kAskFileName), ask = " " + askText;
+    const QString runningText = QString::fromUtf8(kStatusRunning), running = " " + runningText;
+    const QString cutText = QString::fromUtf8(kStatusCut);
     const Step steps[] = {
         // A refused command clears the line first, then says why.
-        {"refused", [this] { Kelpra().Compress1Click(); }, ask, " ", QAccessible::ObjectShow},
+        {"refused", [this] { Kelpra().Compress1Click(); }, ask, " ", {askText}},
         {"running", [this] { ::setenv("FAKE_UPX_SLEEP", "0.3", 1); Kelpra().Version1Click(); },
-         running, " ", QAccessible::ObjectShow},
-        {"finished", [] {}, " ",
-         running, QAccessible::ObjectHide},
-        {"refused again", [this] { Kelpra().Compress1Click(); }, ask, " ", QAccessible::ObjectShow},
+         running, " ", {runningText}},
+        // A blank line is not heard: the end is said apart.
+        {"finished", [] {}, " ", running, {QString::fromUtf8(kAnnounceFinished)}},
+        {"refused again", [this] { Kelpra().Compress1Click(); }, ask, " ", {askText}},
         // Laying the panels out again says nothing new.
         {"resized", [&w] { w.resize(w.width() + 40, w.height()); QApplication::processEvents(); },
-         ask, "", std::nullopt},
+         ask, "", {}},
+        {"cut", [this] { ClearStandInVariables(); ::setenv("FAKE_UPX_FLOOD", "1048577", 1); Kelpra().Version1Click(); },
+         " " + cutText, running, {runningText, cutText}},
+        // More announcements than the bar keeps: the oldest go, the latest stay readable.
+        {"refused four times", [this] { for (int i = 0; i < 4; ++i) Kelpra().Compress1Click(); }, ask, " ",
+         {askText, askText, askText, askText}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -217,23 +223,39 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsTextAndEachChangeIsAnnounced)
         EXPECT_EQ(line->text(QAccessible::Name), step.line);
         EXPECT_EQ(line->state().invisible, step.line.trimmed().isEmpty());
         std::vector<RecordedEvent> barEvents, lineEvents;
+        QStringList announced;
         for (const RecordedEvent& e : recordedEvents) {
             if (e.source == bar) barEvents.push_back(e);
             if (e.source == line) lineEvents.push_back(e);
+            if (e.type != QAccessible::ObjectShow) continue;
+            // Each announcement a child of the bar of its own, shown as it is made, with its
+            // text for good.
+            EXPECT_NE(e.source, line);
+            EXPECT_EQ(e.source->role(), QAccessible::Notification);
+            EXPECT_EQ(e.source->parent(), bar);
+            EXPECT_GE(bar->indexOfChild(e.source), 0);
+            EXPECT_FALSE(e.source->state().invisible);
+            announced << e.source->text(QAccessible::Name);
         }
-        if (step.removed.isEmpty() && !step.shown) {
+        EXPECT_EQ(announced, step.announced);
+        // The latest announcement is the bar's last child, and still says what it said.
+        if (!step.announced.isEmpty()) {
+            EXPECT_EQ(bar->child(bar->childCount() - 1)->text(QAccessible::Name), step.announced.back());
+            EXPECT_LE(bar->childCount(), bar->indexOfChild(line) + 1 + 4);
+        }
+        if (step.removed.isEmpty()) {
             EXPECT_TRUE(barEvents.empty());
             EXPECT_TRUE(lineEvents.empty());
             continue;
         }
-        // The last update replaces the line before it with the line now.
+        // The last update replaces the line before it with the line now; the line's child is
+        // renamed, never shown or hidden (what is heard comes as the announcements).
         ASSERT_FALSE(barEvents.empty());
         EXPECT_EQ(barEvents.back().type, QAccessible::TextUpdated);
         EXPECT_EQ(barEvents.back().removed, step.removed);
         EXPECT_EQ(barEvents.back().inserted, step.line);
-        ASSERT_GE(lineEvents.size(), 2u);
-        EXPECT_EQ(lineEvents[lineEvents.size() - 2].type, QAccessible::NameChanged);
-        EXPECT_EQ(lineEvents.back().type, *step.shown);
+        ASSERT_FALSE(lineEvents.empty());
+        for (const RecordedEvent& e : lineEvents) EXPECT_EQ(e.type, QAccessible::NameChanged);
     }
 
     // The text's place on screen: where the status line is drawn.

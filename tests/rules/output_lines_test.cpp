@@ -37,3 +37,36 @@ TEST(SplitLines, LineRule)
 }
 
 }  // namespace
+
+namespace {
+
+// A long pane line in pieces of at most the given bytes, each cut before a character's
+// first byte; joined, the pieces are the line.
+TEST(PaneLinePiecesTest, CutsLongLinesBeforeACharactersFirstByte)
+{
+    const std::string ja = "\xE5\x9C\xA7";  // one character, three bytes
+    const struct {
+        const char* what;
+        std::string line;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"empty", "", {""}},
+        {"short", "abc", {"abc"}},
+        {"exactly a piece", "abcd", {"abcd"}},
+        {"one past", "abcde", {"abcd", "e"}},
+        {"three pieces", "abcdefghij", {"abcd", "efgh", "ij"}},
+        {"a character across the cut goes whole to the next piece", "ab" + ja + "x", {"ab", ja + "x"}},
+        {"a character ending at the cut stays", "a" + ja + "xy", {"a" + ja, "xy"}},
+        {"bytes that are no text are cut as they come", std::string(6, '\x80'), {std::string(4, '\x80'), std::string(2, '\x80')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rules::PaneLinePieces(c.line, 4), c.pieces);
+    }
+    const std::vector<std::string> flood = rules::PaneLinePieces(std::string(1048576, 'x'));
+    EXPECT_EQ(flood.size(), 256u);
+    EXPECT_EQ(flood.front(), std::string(4096, 'x'));
+}
+
+}  // namespace
+

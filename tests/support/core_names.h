@@ -12,3 +12,5 @@ using core::kProgramPathUnknown;
 using core::kStatusNoOutput;
 using core::kStatusRunning;
 using core::kStatusStartFailed;
+using core::kStatusCut;
+using core::kAnnounceFinished;

@@ -5,8 +5,11 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <initializer_list>
+#include <langinfo.h>
 #include <locale.h>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -222,8 +225,32 @@ struct Capture {
     }
 };
 
-// The system's wording of an error number in the program's locale as setlocale left it:
-// the language of its messages, and the encoding every text of the window is held in.
+// Text in the locale's character set as UTF-8, the program's own; nullopt where it does
+// not convert (a byte the character set does not hold, or no converter for it).
+std::optional<std::string> Utf8FromLocale(const std::string& text, locale_t locale)
+{
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    if (std::strcmp(codeset, "UTF-8") == 0 ||
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    const iconv_t converter = iconv_open("UTF-8", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in = text;
+    std::string out(in.size() * 4 + 16, '\0');  // no character grows past four bytes
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const std::size_t done = iconv(converter, &from, &fromLeft, &to, &toLeft);
+    iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// The system's wording of an error number in the language of the program's locale as
+// setlocale left it, converted from that locale's character set to UTF-8. Where it will
+// not convert, the words in English, which every character set holds.
 std::string SystemErrorText(int code)
 {
     const locale_t locale = duplocale(LC_GLOBAL_LOCALE);
@@ -231,9 +258,29 @@ std::string SystemErrorText(int code)
         char buffer[256];
         return strerror_r(code, buffer, sizeof buffer);  // the same, without a copy to make
     }
-    std::string text = strerror_l(code, locale);
+    std::optional<std::string> text = Utf8FromLocale(strerror_l(code, locale), locale);
     freelocale(locale);
-    return text;
+    if (text) return *text;
+    const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (plain == locale_t{}) return "error " + std::to_string(code);
+    std::string english = strerror_l(code, plain);
+    freelocale(plain);
+    return english;
+}
+
+// How the child's wait status says it ended.
+PackerEnd EndOf(int status)
+{
+    PackerEnd end;
+    if (WIFEXITED(status)) {
+        end.way = PackerEnd::Way::Exited;
+        end.code = static_cast<unsigned long>(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        end.way = PackerEnd::Way::Signal;
+        end.code = static_cast<unsigned long>(WTERMSIG(status));
+        if (const char* name = sigabbrev_np(WTERMSIG(status))) end.signalName = std::string("SIG") + name;
+    }
+    return end;
 }
 
 }  // namespace
@@ -244,6 +291,7 @@ struct PackerProcess::State {
     int outFd = -1;
     int errFd = -1;
     int startError = 0;
+    std::string program;  // the program Start tried to start, named in its reason
 };
 
 PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
@@ -262,7 +310,10 @@ int PackerProcess::StartError() const { return state_->startError; }
 
 std::string PackerProcess::StartErrorText() const
 {
-    return state_->startError != 0 ? SystemErrorText(state_->startError) : std::string();
+    const State& s = *state_;
+    if (s.startError == 0) return {};
+    const std::string reason = SystemErrorText(s.startError);
+    return s.program.empty() ? reason : s.program + ": " + reason;
 }
 
 bool PackerProcess::Start(const rules::PackerInvocation& invocation)
@@ -270,6 +321,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     State& s = *state_;
     if (s.pid >= 0 || s.outFd >= 0) return false;  // one run per object
     s.startError = 0;
+    s.program.clear();
     // Says why, closes what is given, and fails.
     auto fail = [&s](int error, std::initializer_list<int> fds) {
         for (int fd : fds) {
@@ -282,6 +334,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     // No program named: as a program that is not there.
     if (invocation.program.empty()) return fail(ENOENT, {});
     std::vector<std::string> args{invocation.program};
+    s.program = args.front();
     const std::vector<std::string> rest = rules::PackerArguments(invocation.arguments);
     args.insert(args.end(), rest.begin(), rest.end());
 
@@ -311,22 +364,26 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     return true;
 }
 
-bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
+PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
 {
     State& s = *state_;
     output.clear();
     errors.clear();
-    if (s.pid < 0 || s.outFd < 0) return false;
+    if (s.pid < 0 || s.outFd < 0) return {};
 
     std::vector<char> buffer(kReadChunk);
     Capture out{s.outFd, output, limit};
     Capture err{s.errFd, errors, limit};
-    // True once the child is gone; with block false it only looks.
-    auto reap = [&s](bool block) {
+    PackerEnd end;
+    // True once the child is gone, with how it ended in `end`; with block false it only
+    // looks.
+    auto reap = [&s, &end](bool block) {
         for (;;) {
-            const pid_t r = waitpid(s.pid, nullptr, block ? 0 : WNOHANG);
+            int status = 0;
+            const pid_t r = waitpid(s.pid, &status, block ? 0 : WNOHANG);
             if (r < 0 && errno == EINTR) continue;
-            // ECHILD: reaped by the system already (SIGCHLD ignored).
+            if (r == s.pid) end = EndOf(status);
+            // ECHILD: reaped by the system already (SIGCHLD ignored); its end is unknown.
             if (r == s.pid || (r < 0 && errno == ECHILD)) {
                 s.pid = -1;
                 return true;
@@ -357,7 +414,9 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     CloseFd(s.outFd);
     CloseFd(s.errFd);
     CloseFd(s.pidfd);
-    return out.total > 0;
+    end.outputBytes = out.total;
+    end.errorBytes = err.total;
+    return end;
 }
 
 }  // namespace platform

@@ -262,6 +262,15 @@ private:
     bool ready_ = false;
 };
 
+// The file the system runs for a program named without an extension: the name with
+// ".exe", the system's own rule.
+std::wstring ProgramFile(std::wstring program)
+{
+    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
+    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
+    return program;
+}
+
 // What the system is given to start the packer: the program's path apart (empty: taken
 // from the line) and the command line.
 struct Launch {
@@ -301,9 +310,8 @@ Launch LaunchOf(const rules::PackerInvocation& invocation)
     std::wstring program = Wide(invocation.program);
     std::wstring first = Wide(rules::QuoteProgram(invocation.program));
     if (!AnsiHolds(program)) {
+        program = ProgramFile(std::move(program));
         const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-        // The system's own rule for a program named on the command line.
-        if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
         first = L"\"" + program.substr(name) + L"\"";
         launch.application = program;
     }
@@ -311,6 +319,21 @@ Launch LaunchOf(const rules::PackerInvocation& invocation)
     if (!Fits(launch.commandLine))
         launch.commandLine = first + Wide(ArgumentsText(invocation.arguments, true));
     return launch;
+}
+
+// How an ended process ended. An unhandled exception ends a process with the exception's
+// code as its exit code: a status of the warning or error severity (0x8..., 0xC...),
+// which no program returns as its own exit code in practice.
+PackerEnd EndOf(HANDLE process)
+{
+    PackerEnd end;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code) || code == STILL_ACTIVE) return end;
+    const DWORD severity = code & 0xF0000000;
+    end.way = severity == 0x80000000 || severity == 0xC0000000 ? PackerEnd::Way::Exception
+                                                               : PackerEnd::Way::Exited;
+    end.code = code;
+    return end;
 }
 
 }  // namespace
@@ -337,8 +360,12 @@ int PackerProcess::StartError() const { return static_cast<int>(state_->startErr
 
 std::string PackerProcess::StartErrorText() const
 {
-    return state_->startError != 0 ? SystemErrorText(state_->startError, state_->program)
-                                   : std::string();
+    const State& s = *state_;
+    if (s.startError == 0) return {};
+    const std::string reason = SystemErrorText(s.startError, s.program);
+    // Words that do not name the program get its file in front, as it was looked for.
+    if (s.program.empty() || reason.find(s.program) != std::string::npos) return reason;
+    return Utf8(ProgramFile(Wide(s.program))) + ": " + reason;
 }
 
 bool PackerProcess::Start(const rules::PackerInvocation& invocation)
@@ -387,12 +414,12 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     return true;
 }
 
-bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
+PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
 {
     State& s = *state_;
     output.clear();
     errors.clear();
-    if (s.process == nullptr || s.outRead == nullptr) return false;
+    if (s.process == nullptr || s.outRead == nullptr) return {};
 
     // Both pipes are read as data comes, by this thread alone, while it waits for the
     // packer's end.
@@ -410,12 +437,15 @@ bool PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::si
     }
     // Everything the packer wrote is in the pipes or read by now.
     for (PipeReader& reader : readers) reader.TakeHeld();
+    PackerEnd end = EndOf(s.process);
     Close(s.outRead);
     Close(s.errRead);
     Close(s.process);
     output = Utf8FromAnsi(readers[0].kept);
     errors = Utf8FromAnsi(readers[1].kept);
-    return readers[0].total > 0;
+    end.outputBytes = readers[0].total;
+    end.errorBytes = readers[1].total;
+    return end;
 }
 
 }  // namespace platform

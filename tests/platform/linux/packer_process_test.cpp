@@ -5,7 +5,6 @@
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/resource.h>
 #include <cstdlib>
 #include <filesystem>
@@ -46,23 +45,6 @@ std::size_t OpenDescriptorCount()
     return count;
 }
 
-// The bytes of a UTF-8 text in another encoding.
-std::string FromUtf8(const std::string& text, const char* encoding)
-{
-    iconv_t convert = iconv_open(encoding, "UTF-8");
-    if (convert == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string in = text;
-    std::string out(text.size() * 2, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    std::size_t fromLeft = in.size();
-    std::size_t toLeft = out.size();
-    iconv(convert, &from, &fromLeft, &to, &toLeft);
-    iconv_close(convert);
-    out.resize(out.size() - toLeft);
-    return out;
-}
-
 // Alive and not a zombie: a process that has ended shows state Z until it is reaped.
 bool ProcessRuns(pid_t pid)
 {
@@ -79,7 +61,8 @@ TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
     EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x'), ""}));
 }
 
-// Each refusal says why, in the system's words (this test program keeps the C locale).
+// Each refusal says why, in the system's words (this test program keeps the C locale),
+// after the program it tried to start where one was named.
 TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOpen)
 {
     const std::string folder = scratch_.Folder("bad");
@@ -97,18 +80,18 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         std::string program;
         std::string arguments;
         int error;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"no program", "", "-V", ENOENT, "No such file or directory"},
-        {"blanks only", "  \t ", "-V", ENOENT, "No such file or directory"},
-        {"missing program", folder + "/upx", "-V", ENOENT, "No such file or directory"},
-        {"not executable", notExecutable, "-V", EACCES, "Permission denied"},
-        {"text file without #! line", noInterpreterLine, "-V", ENOEXEC, "Exec format error"},
-        {"garbage", garbage, "-V", ENOEXEC, "Exec format error"},
-        {"a folder", folder, "-V", EACCES, "Permission denied"},
+        {"missing program", folder + "/upx", "-V", ENOENT, folder + "/upx: No such file or directory"},
+        {"not executable", notExecutable, "-V", EACCES, notExecutable + ": Permission denied"},
+        {"text file without #! line", noInterpreterLine, "-V", ENOEXEC,
+         noInterpreterLine + ": Exec format error"},
+        {"garbage", garbage, "-V", ENOEXEC, garbage + ": Exec format error"},
+        {"a folder", folder, "-V", EACCES, folder + ": Permission denied"},
         // No search along PATH for a bare name.
-        {"bare name", "sh", "-c true", ENOENT, "No such file or directory"},
-        {"argument list too long", packer_, tooLong, E2BIG, "Argument list too long"},
+        {"bare name", "sh", "-c true", ENOENT, "sh: No such file or directory"},
+        {"argument list too long", packer_, tooLong, E2BIG, packer_ + ": Argument list too long"},
     };
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     for (const auto& c : cases) {
@@ -119,7 +102,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         EXPECT_EQ(process.StartErrorText(), c.reason);
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
         std::string output, errors;
-        EXPECT_FALSE(process.WaitForEnd(output, errors, kLimit));
+        EXPECT_EQ(process.WaitForEnd(output, errors, kLimit).way, PackerEnd::Way::Unknown);
     }
     EXPECT_FALSE(std::filesystem::exists(record));
 
@@ -129,9 +112,10 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     EXPECT_EQ(started.StartErrorText(), "");
 }
 
-// The reason comes in the program's locale: its language, and its encoding, which is the
-// encoding of every text the window holds. A Japanese locale in EUC-JP, made for the test.
-TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
+// The reason comes in the language of the program's locale, converted from the locale's
+// character set to UTF-8, in which the window holds its texts. A Japanese locale in
+// EUC-JP, made for the test.
+TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocaleInUtf8)
 {
     const std::string locales = scratch_.Folder("locales");
     const std::string make =
@@ -146,13 +130,36 @@ TEST_F(PackerProcessTest, TheReasonFollowsTheProgramsLocale)
     ASSERT_NE(setlocale(LC_ALL, "ja_JP.eucJP"), nullptr);
 
     PackerProcess process;
-    EXPECT_FALSE(process.Start(Invocation(scratch_.Path() + "/none/upx", "-V")));
+    const std::string program = scratch_.Path() + "/none/upx";
+    EXPECT_FALSE(process.Start(Invocation(program, "-V")));
     const std::string reason = process.StartErrorText();
     setlocale(LC_ALL, saved.c_str());
     unsetenv("LOCPATH");
 
     // "No such file or directory" in Japanese, as the C library's catalogue has it.
-    EXPECT_EQ(reason, FromUtf8("そのようなファイルやディレクトリはありません", "EUC-JP"));
+    EXPECT_EQ(reason, program + ": そのようなファイルやディレクトリはありません");
+}
+
+// A packer that a signal ends says which, after all it wrote before.
+TEST_F(PackerProcessTest, APackerEndedByASignalSaysWhich)
+{
+    const struct {
+        const char* signal;
+        int number;
+        const char* name;
+    } cases[] = {{"KILL", SIGKILL, "SIGKILL"}, {"SEGV", SIGSEGV, "SIGSEGV"}, {"TERM", SIGTERM, "SIGTERM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        ClearStandInVariables();
+        SetVariable("FAKE_UPX_FLOOD", "5000");
+        SetVariable("FAKE_UPX_SIGNAL", c.signal);
+        PackerEnd end;
+        Run(" a.exe", &end);
+        EXPECT_EQ(end.way, PackerEnd::Way::Signal);
+        EXPECT_EQ(end.code, static_cast<unsigned long>(c.number));
+        EXPECT_EQ(end.signalName, c.name);
+        EXPECT_EQ(end.outputBytes, 5000u);
+    }
 }
 
 // With an empty field, Test and List hand over "*.*": in a folder of 10,000 files with long
@@ -181,7 +188,7 @@ TEST_F(PackerProcessTest, TenThousandLongNamesAreAllHandedOver)
     PackerProcess process;
     ASSERT_TRUE(process.Start(Command("-t *.*"))) << process.StartErrorText();
     std::string output, errors;
-    EXPECT_TRUE(process.WaitForEnd(output, errors, kLimit));
+    EXPECT_GT(process.WaitForEnd(output, errors, kLimit).outputBytes, 0u);
     std::vector<std::string> lines = ReadLines(record);
     ASSERT_EQ(lines.size(), 2 + names.size());
     EXPECT_EQ(lines[1], "-t");

@@ -101,7 +101,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
         EXPECT_NE(reason.back(), '\n') << reason;
         EXPECT_EQ(HandleCount(), handlesBefore);
         std::string output, errors;
-        EXPECT_FALSE(process.WaitForEnd(output, errors, kLimit));
+        EXPECT_EQ(process.WaitForEnd(output, errors, kLimit).way, PackerEnd::Way::Unknown);
     }
     EXPECT_FALSE(FileExists(record));
 
@@ -112,6 +112,33 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     std::string output, errors;
     started.WaitForEnd(output, errors, kLimit);
     EXPECT_EQ(AwaitLines(record, 2).size(), 2u) << "the longest line did not reach the packer";
+}
+
+// A missing packer's reason names the file the system looked for, so that it is not
+// taken for a missing file argument.
+TEST_F(PackerProcessTest, TheReasonNamesTheFileItTriedToStart)
+{
+    PackerProcess process;
+    EXPECT_FALSE(process.Start("\"" + scratch_.Path() + "\\upx\" -l ls"));
+    const std::string reason = process.StartErrorText();
+    EXPECT_EQ(reason.rfind(scratch_.Path() + "\\upx.exe: ", 0), 0u) << reason;
+    EXPECT_GT(reason.size(), scratch_.Path().size() + 10) << reason;
+}
+
+// A packer that an unhandled exception ends says which, after all it wrote before.
+TEST_F(PackerProcessTest, APackerEndedByAnExceptionSaysWhich)
+{
+    for (const unsigned long code : {0xC0000005ul, 0xC00000FDul, 0x80000003ul}) {
+        SCOPED_TRACE(code);
+        ClearStandInVariables();
+        SetVariable("FAKE_UPX_FLOOD", "5000");
+        SetVariable("FAKE_UPX_EXCEPTION", std::to_string(code));
+        PackerEnd end;
+        Run(" a.exe", &end);
+        EXPECT_EQ(end.way, PackerEnd::Way::Exception);
+        EXPECT_EQ(end.code, code);
+        EXPECT_EQ(end.outputBytes, 5000u);
+    }
 }
 
 TEST_F(PackerProcessTest, TheLineReachesThePackersRuntimeAsComposedInOurDirectory)
