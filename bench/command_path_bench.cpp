@@ -14,6 +14,7 @@
 
 #include "command_path.h"
 #include "core/kelpra_view.h"
+#include "../tests/support/kelpra_main_probe.h"
 #include "core/Main.h"
 #include "core/ui_gate.h"
 
@@ -67,7 +68,7 @@ public:
     void SetFileNameText(const std::string&) override {}
     int TrackBarPosition() override { return 7; }
     void ShowMemoLines(const std::vector<std::string>&, std::size_t) override { timeline.Mark("pane"); }
-    void PaintStatusBar(const std::vector<core::TStatusPanel>&) override { timeline.Mark("status"); }
+    void PaintStatusBar(const std::vector<core::StatusPanel>&) override { timeline.Mark("status"); }
     void Announce(const std::string&) override {}
     int StatusBarWidth() override { return 536; }
     void SetCommandMenuEnabled(bool enabled) override { timeline.Mark(enabled ? "menu on" : "menu off"); }
@@ -78,11 +79,11 @@ public:
     rules::WindowBounds Bounds() override { return {245, 131, 536, 370}; }
     void SetBounds(const rules::WindowBounds&) override {}
     rules::WindowSizeLimits SizeLimits() override { return {10, 40, 1290, 830}; }
-    void MessageBeep() override {}
-    void MessageBox(const std::string&, const std::string&, bool) override {}
-    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup&, std::vector<std::string>&) override
+    void AlertSound() override {}
+    void ShowMessageBox(const std::string&, const std::string&, bool) override {}
+    core::OpenDialogResult ExecuteOpenDialog(const core::OpenDialogSetup&, std::vector<std::string>&) override
     {
-        return core::TOpenDialogResult::Cancelled;
+        return core::OpenDialogResult::Cancelled;
     }
     bool ShiftHeld() override { return false; }
     void Close() override {}
@@ -116,10 +117,10 @@ int main(int argc, char** argv)
         timeline.marks.clear();
         timeline.Mark("click");
         kelpra.Version1Click();
-        while (kelpra.FRunCount != 0) queue.RunOne();
+        while (KelpraMainProbe::RunCount(kelpra) != 0) queue.RunOne();
         timeline.Mark("done");
         const double bareMs = bench::BareSpawn(folder.Packer());
-        if (kelpra.MemoLines.Count() != 18 || bareMs < 0) {
+        if (KelpraMainProbe::MemoLines(kelpra).Count() != 18 || bareMs < 0) {
             std::fprintf(stderr, "the stand-in packer did not run as it should\n");
             return 1;
         }

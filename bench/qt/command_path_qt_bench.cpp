@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "../../tests/support/kelpra_main_probe.h"
 #include "../command_path.h"
 #include "qt/kelpra_window.h"
 
@@ -35,7 +36,7 @@ public:
         TKelpraWindow::ShowMemoLines(lines, kept);
         marks.push_back({"pane", begin, Clock::now()});
     }
-    void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override
+    void PaintStatusBar(const std::vector<core::StatusPanel>& panels) override
     {
         const auto begin = Clock::now();
         TKelpraWindow::PaintStatusBar(panels);
@@ -77,12 +78,12 @@ int main(int argc, char** argv)
         marks.clear();
         const auto click = Clock::now();
         window.Version1->trigger();
-        while (window.Kelpra().FRunCount != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (KelpraMainProbe::RunCount(window.Kelpra()) != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto handled = Clock::now();
         QCoreApplication::processEvents();  // the pane and the menu bar painted
         const auto done = Clock::now();
         const double bareMs = bench::BareSpawn(folder.Packer());
-        if (window.Kelpra().MemoLines.Count() != 18 || bareMs < 0) {
+        if (KelpraMainProbe::MemoLines(window.Kelpra()).Count() != 18 || bareMs < 0) {
             std::fprintf(stderr, "the stand-in packer did not run as it should\n");
             return 1;
         }

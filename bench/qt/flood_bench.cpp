@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../tests/support/kelpra_main_probe.h"
 #include "../command_path.h"
 #include "qt/kelpra_window.h"
 
@@ -82,10 +83,10 @@ int main(int argc, char** argv)
         ::setenv("FAKE_UPX_FLOOD", size.c_str(), 1);
         ResetPeak();
         window.Version1->trigger();
-        const Loop loop = Turn([&] { return window.Kelpra().FRunCount != 0; });
+        const Loop loop = Turn([&] { return KelpraMainProbe::RunCount(window.Kelpra()) != 0; });
         peak = PeakKiB();
         // The echo, an empty line, the output, and for a flood past the limit the cut line.
-        if (window.Kelpra().MemoLines.Count() != (size == "1024" ? 3 : 4)) {
+        if (KelpraMainProbe::MemoLines(window.Kelpra()).Count() != (size == "1024" ? 3 : 4)) {
             std::fprintf(stderr, "the flood did not reach the pane\n");
             std::exit(1);
         }

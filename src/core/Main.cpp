@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/UPXThrd.h"
+#include "core/texts.h"
 #include "core/ui_gate.h"
 #include "platform/packer_arguments.h"
 #include "platform/system.h"
@@ -22,66 +23,12 @@ const char kSection[] = "Main";
 
 // Holds the pane's redraw until the end of the scope, also when adding lines fails.
 struct BulkUpdate {
-    TMemoLines& lines;
-    explicit BulkUpdate(TMemoLines& l) : lines(l) { lines.BeginUpdate(); }
+    LineList& lines;
+    explicit BulkUpdate(LineList& l) : lines(l) { lines.BeginUpdate(); }
     ~BulkUpdate() { lines.EndUpdate(); }
 };
 
 }  // namespace
-
-// --- output pane -------------------------------------------------------------------------
-
-void TMemoLines::Clear()
-{
-    lines_.clear();
-    kept_ = 0;
-    Changed();
-}
-
-void TMemoLines::Add(const std::string& line)
-{
-    lines_.push_back(line);
-    Changed();
-}
-
-void TMemoLines::EndUpdate()
-{
-    if (updates_ > 0 && --updates_ == 0 && dirty_) Changed();
-}
-
-void TMemoLines::Changed()
-{
-    if (updates_ > 0) {
-        dirty_ = true;
-        return;
-    }
-    dirty_ = false;
-    view_.ShowMemoLines(lines_, kept_);
-    kept_ = lines_.size();
-}
-
-// --- open dialog -------------------------------------------------------------------------
-
-core::TOpenDialogResult TOpenDialog::Execute(core::TKelpraView& view)
-{
-    using Result = core::TOpenDialogResult;
-    std::vector<std::string> chosen;
-    // The dialog itself refuses a choice its name buffer cannot hold, as the system's
-    // does: counted once, before anything moved.
-    const Result result = view.ExecuteOpenDialog(Setup, chosen);
-    if (result != Result::Chosen) return result;
-    if (chosen.empty()) return Result::Cancelled;
-    Files = std::move(chosen);
-    // A name the front-end could not take (empty) names no folder.
-    const auto first = std::find_if(Files.begin(), Files.end(),
-                                    [](const std::string& name) { return !name.empty(); });
-    if (first == Files.end()) return Result::Chosen;
-    Setup.FileName = *first;
-    // The packer inherits this folder: relative names and "*.*" resolve there.
-    platform::ChangeCurrentDirectory(
-        rules::ExtractFilePath(Setup.FileName, platform::NativePathSyntax()));
-    return Result::Chosen;
-}
 
 // --- the window --------------------------------------------------------------------------
 
@@ -106,7 +53,7 @@ void TKelpraMain::FormCreate() { FRunCount = 0; }
 void TKelpraMain::ShowException(const std::exception& error)
 {
     const std::string& program = ProgramFile();
-    FView.MessageBox(std::string(error.what()) + ".",
+    FView.ShowMessageBox(std::string(error.what()) + ".",
                      program.empty() ? kAboutCaption
                                      : rules::ApplicationTitle(program, platform::NativePathSyntax()),
                      true);
@@ -124,7 +71,7 @@ void TKelpraMain::ShowStatus(int Index, const std::string& Text)
 
 void TKelpraMain::Exit1Click() { FView.Close(); }
 
-void TKelpraMain::About1Click() { FView.MessageBox(kAboutText, kAboutCaption, false); }
+void TKelpraMain::About1Click() { FView.ShowMessageBox(kAboutText, kAboutCaption, false); }
 
 // --- commands ----------------------------------------------------------------------------
 
@@ -152,7 +99,7 @@ void TKelpraMain::DoCommand(const std::string& Option)
     if (ProgramFile().empty()) {
         // No folder to take the packer from: never the current one in its place.
         ShowStatus(0, kProgramPathUnknown);
-        FView.MessageBeep();
+        FView.AlertSound();
         return;
     }
     ShowStatus(0, "");
@@ -160,14 +107,14 @@ void TKelpraMain::DoCommand(const std::string& Option)
     if (!fieldText && rules::CommandTakesFiles(Option)) {
         // Never another name in its place: the command is refused.
         ShowStatus(0, kNameNotGivable);
-        FView.MessageBeep();
+        FView.AlertSound();
         return;
     }
     const rules::PackerCommand command = rules::ComposeCommand(
         Option, fieldText.value_or(""), FView.TrackBarPosition(), ProgramDirectory());
     if (command.refused) {
         ShowStatus(0, kAskFileName);
-        FView.MessageBeep();
+        FView.AlertSound();
         return;
     }
     // Patterns are expanded here, so that a name the packer would get as another one
@@ -175,7 +122,7 @@ void TKelpraMain::DoCommand(const std::string& Option)
     const std::optional<rules::PackerInvocation> invocation = platform::PackerInvocationFor(command);
     if (!invocation) {
         ShowStatus(0, kNameNotGivable);
-        FView.MessageBeep();
+        FView.AlertSound();
         return;
     }
     RunPacker(*invocation, command.echoLine);
@@ -256,14 +203,14 @@ void TKelpraMain::StatusBar1Resize()
 void TKelpraMain::ButtonBrowseClick()
 {
     switch (OpenDialog1.Execute(FView)) {
-    case core::TOpenDialogResult::Cancelled:
+    case core::OpenDialogResult::Cancelled:
         return;
-    case core::TOpenDialogResult::TooMany:
+    case core::OpenDialogResult::TooMany:
         // Nothing of the choice is taken, and the user is told why.
         ShowStatus(0, kTooManyChosen);
-        FView.MessageBeep();
+        FView.AlertSound();
         return;
-    case core::TOpenDialogResult::Chosen:
+    case core::OpenDialogResult::Chosen:
         break;
     }
     if (OpenDialog1.Files.empty()) return;
@@ -290,7 +237,7 @@ void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
     }
     if (names.leftOut > 0) {
         ShowStatus(0, kNameNotGivable);
-        FView.MessageBeep();
+        FView.AlertSound();
     }
 }
 
@@ -300,7 +247,7 @@ void TKelpraMain::FormShow()
 {
     if (ProgramFile().empty()) {
         // Said once, here; commands and the settings are refused from now on.
-        FView.MessageBox(kProgramPathUnknown, kAboutCaption, true);
+        FView.ShowMessageBox(kProgramPathUnknown, kAboutCaption, true);
         return;
     }
     LoadSettings();

@@ -14,47 +14,17 @@
 #include <vector>
 
 #include "core/kelpra_view.h"
-#include "kelpra_version.h"
+#include "core/line_list.h"
+#include "core/open_dialog.h"
 #include "rules/packer_command.h"
+
+struct KelpraMainProbe;
 
 namespace core {
 
 class UiGate;
 
 class TUPXThread;
-
-// The output pane's list of lines. Inside a bulk update the pane is redrawn once, when
-// the last update ends.
-class TMemoLines {
-public:
-    explicit TMemoLines(core::TKelpraView& view) : view_(view) {}
-    void Clear();
-    void Add(const std::string& line);
-    void BeginUpdate() { ++updates_; }
-    void EndUpdate();
-    int Count() const { return static_cast<int>(lines_.size()); }
-    const std::vector<std::string>& Strings() const { return lines_; }
-
-private:
-    void Changed();
-    core::TKelpraView& view_;
-    std::vector<std::string> lines_;
-    int updates_ = 0;
-    bool dirty_ = false;
-    std::size_t kept_ = 0;  // lines on screen, unchanged since the last redraw
-};
-
-// The open dialog: its setup, and the last confirmed choice.
-class TOpenDialog {
-public:
-    core::TOpenDialogSetup Setup;    // Setup.FileName: first file of the last choice
-    std::vector<std::string> Files;  // full paths of the last confirmed choice
-    // Shows the dialog. A confirmed choice is kept in Files and moves the current
-    // directory to the folder of the chosen files; otherwise nothing changes.
-    core::TOpenDialogResult Execute(core::TKelpraView& view);
-    // The dialog's name buffer: what a choice may take (rules::OpenDialogNamesLength).
-    static constexpr std::size_t NamesLimit = 65519;
-};
 
 class TKelpraMain {
 public:
@@ -94,21 +64,6 @@ public:
     // for one the front-end could not take as the system holds it.
     void WMDropFiles(const std::vector<std::string>& Items);
 
-    void ShowStatus(int Index, const std::string& Text);
-
-    // State, as the window holds it.
-    bool FEditFileNameAdd = false;
-    int FRunCount = 0;
-    std::vector<core::TStatusPanel> StatusPanels;  // panel 0 is the status line
-    TMemoLines MemoLines;
-    TOpenDialog OpenDialog1;
-
-    void DoCommand(const std::string& Option);
-    void RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine);
-    void PackerTerminated(TUPXThread* Sender);
-    void LoadSettings();
-    void SaveSettings();
-
     // Runs an event handler as the application's message loop does: an error that passes
     // through it goes to the general error report. A front-end calls every handler this
     // way. False when an error passed.
@@ -124,10 +79,18 @@ public:
         }
     }
 
+private:
+    // Tests and benchmarks look at the window's state through it.
+    friend struct ::KelpraMainProbe;
+
+    void ShowStatus(int Index, const std::string& Text);
     // The general error report: a box with the error's text and a full stop.
     void ShowException(const std::exception& error);
-
-private:
+    void DoCommand(const std::string& Option);
+    void RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine);
+    void PackerTerminated(TUPXThread* Sender);
+    void LoadSettings();
+    void SaveSettings();
     void AddOutputLines(const std::string& Text);
     // Names chosen or dropped, into the field by the joining rule.
     void AddFileNames(const std::vector<std::string>& Names);
@@ -137,20 +100,18 @@ private:
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);
 
+    // State, as the window holds it.
+    bool FEditFileNameAdd = false;
+    int FRunCount = 0;
+    std::vector<core::StatusPanel> StatusPanels;  // panel 0 is the status line
+    LineList MemoLines;
+    TOpenDialog OpenDialog1;
+
     core::TKelpraView& FView;
     std::shared_ptr<core::UiGate> FGate;
     std::optional<std::string> FProgramFile;
     // Left and Top as loaded: saved again where the system cannot tell the position.
     std::optional<std::pair<int, int>> FLoadedPosition;
 };
-
-// Texts of the window.
-inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
-inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
-inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
-// Without the program's own path there is no packer beside it and no settings file.
-inline constexpr char kProgramPathUnknown[] = "プログラムの場所を読み取れません。";
-inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
-inline constexpr char kAboutCaption[] = "Kelpra";
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/texts.h"
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
 #include "platform/worker_thread.h"
@@ -63,7 +64,7 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
 }
 
 TUPXThread::TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
-                       TStatusEvent OnStatus, TNotifyEvent OnTerminate)
+                       StatusEvent OnStatus, NotifyEvent OnTerminate)
     : FCommand(Command),
       FGate(std::move(gate)),
       FOnStatus(std::move(OnStatus)),

@@ -22,14 +22,14 @@ class UiGate;
 
 class TUPXThread {
 public:
-    using TNotifyEvent = std::function<void(TUPXThread* Sender)>;
-    using TStatusEvent = std::function<void(int Index, const std::string& Text)>;
+    using NotifyEvent = std::function<void(TUPXThread* Sender)>;
+    using StatusEvent = std::function<void(int Index, const std::string& Text)>;
 
     // Starts the run at once. gate: how the worker reaches the UI thread. OnStatus gets
     // each status text of the run; OnTerminate is called once when the run is over,
     // whatever its outcome. Both run in the UI thread.
     TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
-               TStatusEvent OnStatus, TNotifyEvent OnTerminate);
+               StatusEvent OnStatus, NotifyEvent OnTerminate);
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
 
@@ -62,17 +62,9 @@ private:
     std::string FStartError;
     platform::PackerEnd FEnd;
     std::shared_ptr<core::UiGate> FGate;
-    const TStatusEvent FOnStatus;
-    const TNotifyEvent FOnTerminate;
+    const StatusEvent FOnStatus;
+    const NotifyEvent FOnTerminate;
 };
-
-// Status texts of a run.
-inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました。";
-inline constexpr char kStatusRunning[] = "upxの実行中...";
-inline constexpr char kStatusNoOutput[] = "upxの出力を取得できませんでした。";
-inline constexpr char kStatusCut[] = "upxの出力の一部を省略しました。";
-// Said to assistive technology where a run ends with a blank status line.
-inline constexpr char kAnnounceFinished[] = "upxの実行が終わりました。";
 
 // The status line at the end of a run that started: how the packer ended when that was
 // not well (an abnormal end, else an error exit status, else no output), then whether a

@@ -13,14 +13,14 @@
 
 namespace core {
 
-struct TStatusPanel {
+struct StatusPanel {
     std::string Text;
     int Width = 50;
 };
 
 // The open dialog as the program sets it up: a filter of named pattern lists, and the
 // first file of the last confirmed choice to open on.
-struct TOpenDialogSetup {
+struct OpenDialogSetup {
     struct Entry {
         std::string Name;
         std::vector<std::string> Patterns;  // matched without regard to case
@@ -33,9 +33,9 @@ struct TOpenDialogSetup {
 };
 
 // What came of the open dialog: names chosen; cancelled (or the dialog failed); or a
-// choice whose names need more than TOpenDialog::NamesLimit characters of its name
+// choice whose names need more than rules::kOpenDialogNamesLimit characters of its name
 // buffer, which the system's dialog refuses.
-enum class TOpenDialogResult { Chosen, Cancelled, TooMany };
+enum class OpenDialogResult { Chosen, Cancelled, TooMany };
 
 class TKelpraView {
 public:
@@ -53,7 +53,7 @@ public:
     // them are on screen already, as they are: a pane that only grew needs only the rest.
     virtual void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) = 0;
     // The status bar StatusBar1: shows these panels and repaints before returning.
-    virtual void PaintStatusBar(const std::vector<TStatusPanel>& panels) = 0;
+    virtual void PaintStatusBar(const std::vector<StatusPanel>& panels) = 0;
     // Tells assistive technology this text once, as it stands now: read late, it still
     // says the same, whatever the status line says by then. Nothing changes on screen.
     virtual void Announce(const std::string& text) = 0;
@@ -79,13 +79,13 @@ public:
     virtual int TitleBarHeight() = 0;
 
     // The system's default alert sound.
-    virtual void MessageBeep() = 0;
+    virtual void AlertSound() = 0;
     // A modal box owned by the window with one OK button; an error icon or none.
-    virtual void MessageBox(const std::string& text, const std::string& caption, bool error) = 0;
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption, bool error) = 0;
     // Shows the open dialog (several existing files); when Chosen, the chosen full paths
     // in the order the dialog reports them. A name the front-end cannot give as the system
     // holds it comes as the empty text.
-    virtual TOpenDialogResult ExecuteOpenDialog(const TOpenDialogSetup& setup,
+    virtual OpenDialogResult ExecuteOpenDialog(const OpenDialogSetup& setup,
                                                 std::vector<std::string>& files) = 0;
     // Whether Shift is down now, as the close request is handled.
     virtual bool ShiftHeld() = 0;

@@ -26,7 +26,7 @@ struct TRect {
     int Left, Top, Width, Height;
 };
 
-struct TControlDescription {
+struct ControlDescription {
     const char* Name;
     TControlKind Kind;
     const char* Parent;  // a control's name, or "" for the window's client area
@@ -41,7 +41,7 @@ struct TControlDescription {
 
 // In creation order, which is also the order of Tab; a label comes right before the
 // control its mnemonic leads to.
-inline constexpr TControlDescription kControls[] = {
+inline constexpr ControlDescription kControls[] = {
     {"Panel1", TControlKind::Panel, "", "", {0, 0, 536, 105}, "入力", TFontKind::Window, false, false, ""},
     {"Label1", TControlKind::Label, "Panel1", "ファイル名(&N):", {8, 12, 71, 12}, "", TFontKind::Window, false, false, "EditFileName1"},
     {"EditFileName1", TControlKind::Edit, "Panel1", "", {96, 8, 345, 20}, "ファイル名", TFontKind::Window, true, false, ""},
@@ -65,13 +65,13 @@ inline constexpr const char* kSliderCaptions[] = {"Label3", "Label4", "Label5",
                                                   "Label6", "Label7", "Label8"};
 
 // The slider's range and steps.
-struct TTrackBarSettings {
+struct TrackBarSettings {
     int Min, Max, Position, LineSize, PageSize, ThumbLength;
 };
-inline constexpr TTrackBarSettings kTrackBar1 = {1, 10, 7, 1, 2, 16};
+inline constexpr TrackBarSettings kTrackBar1 = {1, 10, 7, 1, 2, 16};
 
 // The window itself.
-struct TFormDescription {
+struct FormDescription {
     const char* Name;
     const char* Caption;
     int Left, Top, ClientWidth, ClientHeight;  // as designed
@@ -81,20 +81,20 @@ struct TFormDescription {
     const char* MenuBar;                // the menu bar's name
     const char* MenuBarAccessibleName;  // and what it is, for assistive technology
 };
-inline constexpr TFormDescription kForm = {
+inline constexpr FormDescription kForm = {
     "KelpraMain", "Kelpra", 245, 131, 536, 346, "ＭＳ Ｐゴシック", "ＭＳ ゴシック", 12,
     "MainMenu1", "メニューバー"};
 
 enum class TMenuKind { Menu, Item, Separator };
 
-struct TMenuDescription {
+struct MenuDescription {
     const char* Name;
     TMenuKind Kind;  // a menu on the bar, or an entry of the menu before it
     const char* Caption;
     void (*OnClick)(TKelpraMain& Form);  // items only: calls the handler of that name
 };
 
-inline constexpr TMenuDescription kMenus[] = {
+inline constexpr MenuDescription kMenus[] = {
     {"File1", TMenuKind::Menu, "ファイル(&F)", nullptr},
     {"Exit1", TMenuKind::Item, "終了(&X)", [](TKelpraMain& f) { f.Exit1Click(); }},
     {"Command1", TMenuKind::Menu, "コマンド(&C)", nullptr},

@@ -77,7 +77,7 @@ private:
     QStringList filters_;
 };
 
-core::TOpenDialogResult OpenFiles(QWidget* owner, const core::TOpenDialogSetup& setup,
+core::OpenDialogResult OpenFiles(QWidget* owner, const core::OpenDialogSetup& setup,
                                   std::vector<std::string>& files)
 {
     QFileDialog box(owner);
@@ -100,7 +100,7 @@ core::TOpenDialogResult OpenFiles(QWidget* owner, const core::TOpenDialogSetup& 
         QObject::connect(&box, &QFileDialog::filterSelected, shown, [shown] { shown->invalidate(); });
     }
     if (!setup.FileName.empty()) box.selectFile(ToQt(setup.FileName));
-    if (box.exec() != QDialog::Accepted) return core::TOpenDialogResult::Cancelled;
+    if (box.exec() != QDialog::Accepted) return core::OpenDialogResult::Cancelled;
     // A name the dialog could not return as it is, is marked as not taken.
     std::vector<std::string> chosen;
     for (const auto& f : box.selectedFiles()) {
@@ -108,17 +108,17 @@ core::TOpenDialogResult OpenFiles(QWidget* owner, const core::TOpenDialogSetup& 
         chosen.push_back(ChosenExactly(name) ? name : std::string());
     }
     // What the system's dialog refuses, as it counts its name buffer.
-    if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > core::TOpenDialog::NamesLimit)
-        return core::TOpenDialogResult::TooMany;
+    if (rules::OpenDialogNamesLength(chosen, platform::NativePathSyntax()) > rules::kOpenDialogNamesLimit)
+        return core::OpenDialogResult::TooMany;
     files = std::move(chosen);
-    return core::TOpenDialogResult::Chosen;
+    return core::OpenDialogResult::Chosen;
 }
 
 }  // namespace
 
 TDesktopHooks::TDesktopHooks()
-    : MessageBeep([] { QApplication::beep(); }),
-      MessageBox([](QWidget* owner, const QString& text, const QString& caption, bool error) {
+    : AlertSound([] { QApplication::beep(); }),
+      ShowMessageBox([](QWidget* owner, const QString& text, const QString& caption, bool error) {
           QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                           QMessageBox::Ok, owner);
           box.exec();

@@ -16,12 +16,12 @@ class QWidget;
 class QWindow;
 
 struct TDesktopHooks {
-    std::function<void()> MessageBeep;
+    std::function<void()> AlertSound;
     // A modal message box: text, caption, with an error icon or none.
     std::function<void(QWidget* owner, const QString& text, const QString& caption, bool error)>
-        MessageBox;
+        ShowMessageBox;
     // Runs the open dialog; the chosen full paths when Chosen.
-    std::function<core::TOpenDialogResult(QWidget* owner, const core::TOpenDialogSetup& setup,
+    std::function<core::OpenDialogResult(QWidget* owner, const core::OpenDialogSetup& setup,
                                           std::vector<std::string>& files)>
         OpenFiles;
     std::function<bool()> ShiftHeld;

@@ -81,7 +81,7 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     setCentralWidget(client);
     QWidget* previousTabStop = nullptr;
     for (std::size_t i = 0; i < core::kControlCount; ++i) {
-        const core::TControlDescription& d = core::kControls[i];
+        const core::ControlDescription& d = core::kControls[i];
         QWidget* control = FControls[i] = MakeControl(d);
         if (!*d.Parent) {
             // The client area is a column: the panel on top, the pane taking what the
@@ -99,7 +99,7 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
         }
     }
     UseSystemFonts();
-    for (const core::TControlDescription& d : core::kControls)
+    for (const core::ControlDescription& d : core::kControls)
         if (*d.FocusControl) Control<QLabel>(d.Name)->setBuddy(Control<QWidget>(d.FocusControl));
     for (int i = 0; i < rules::kSliderCaptionCount; ++i)
         FSliderCaptions[i] = Control<QLabel>(core::kSliderCaptions[i]);
@@ -158,7 +158,7 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     resize(core::kForm.ClientWidth, core::kForm.ClientHeight + MainMenu1->sizeHint().height());
 }
 
-QWidget* TKelpraWindow::MakeControl(const core::TControlDescription& d)
+QWidget* TKelpraWindow::MakeControl(const core::ControlDescription& d)
 {
     QWidget* parent = *d.Parent ? Control<QWidget>(d.Parent) : this;
     const QRect bounds(d.Bounds.Left, d.Bounds.Top, d.Bounds.Width, d.Bounds.Height);
@@ -223,7 +223,7 @@ void TKelpraWindow::MakeMenus()
     MainMenu1->setAccessibleName(ToQt(core::kForm.MenuBarAccessibleName));
     QMenu* menu = nullptr;
     for (std::size_t i = 0; i < core::kMenuCount; ++i) {
-        const core::TMenuDescription& d = core::kMenus[i];
+        const core::MenuDescription& d = core::kMenus[i];
         QAction* entry = nullptr;
         switch (d.Kind) {
         case core::TMenuKind::Menu:
@@ -368,7 +368,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     Memo1->setPlainText(text);
 }
 
-void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
+void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)
 {
     StatusBar1->SetPanels(panels);
 }
@@ -463,14 +463,14 @@ int TKelpraWindow::TitleBarHeight()
     return frame > 0 ? frame : style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
-void TKelpraWindow::MessageBeep() { DesktopHooks.MessageBeep(); }
+void TKelpraWindow::AlertSound() { DesktopHooks.AlertSound(); }
 
-void TKelpraWindow::MessageBox(const std::string& text, const std::string& caption, bool error)
+void TKelpraWindow::ShowMessageBox(const std::string& text, const std::string& caption, bool error)
 {
-    DesktopHooks.MessageBox(isVisible() ? this : nullptr, ToQt(text), ToQt(caption), error);
+    DesktopHooks.ShowMessageBox(isVisible() ? this : nullptr, ToQt(text), ToQt(caption), error);
 }
 
-core::TOpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+core::OpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::OpenDialogSetup& setup,
                                                          std::vector<std::string>& files)
 {
     return DesktopHooks.OpenFiles(this, setup, files);

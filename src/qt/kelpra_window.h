@@ -66,7 +66,7 @@ public:
     void SetFileNameText(const std::string& text) override;
     int TrackBarPosition() override;
     void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override;
-    void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override;
+    void PaintStatusBar(const std::vector<core::StatusPanel>& panels) override;
     void Announce(const std::string& text) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;
@@ -78,9 +78,9 @@ public:
     bool PositionKnown() override;
     std::vector<rules::WindowBounds> ScreenAreas() override;
     int TitleBarHeight() override;
-    void MessageBeep() override;
-    void MessageBox(const std::string& text, const std::string& caption, bool error) override;
-    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+    void AlertSound() override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, bool error) override;
+    core::OpenDialogResult ExecuteOpenDialog(const core::OpenDialogSetup& setup,
                                               std::vector<std::string>& files) override;
     bool ShiftHeld() override;
     void Close() override;
@@ -94,7 +94,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QWidget* MakeControl(const core::TControlDescription& control);
+    QWidget* MakeControl(const core::ControlDescription& control);
     void MakeMenus();
     void UseSystemFonts();
     // The control or menu entry of that name, as built.

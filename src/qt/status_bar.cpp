@@ -242,7 +242,7 @@ void TStatusBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void TStatusBar::SetPanels(const std::vector<core::TStatusPanel>& panels)
+void TStatusBar::SetPanels(const std::vector<core::StatusPanel>& panels)
 {
     const QString before = StatusLine();
     Panels = panels;

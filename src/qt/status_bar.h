@@ -15,9 +15,9 @@ public:
     // designHeight: kept while the font fits in it; a larger font makes the bar as high
     // as it needs.
     TStatusBar(QWidget* parent, int designHeight);
-    std::vector<core::TStatusPanel> Panels;  // as painted
+    std::vector<core::StatusPanel> Panels;  // as painted
     // Paints the panels now and tells assistive technology of a changed status line.
-    void SetPanels(const std::vector<core::TStatusPanel>& panels);
+    void SetPanels(const std::vector<core::StatusPanel>& panels);
     // Tells assistive technology this text as a notification of its own, which keeps it.
     void Announce(const QString& text);
     QString StatusLine() const;

@@ -22,6 +22,10 @@ std::string JoinFileNames(const std::string& fieldText, bool append,
 // then each name, each with a terminator, and one more at the end.
 std::size_t OpenDialogNamesLength(const std::vector<std::string>& paths, const PathSyntax& syntax);
 
+// What the open dialog's name buffer takes: a choice whose OpenDialogNamesLength is larger
+// fails as the system's dialog fails it.
+inline constexpr std::size_t kOpenDialogNamesLimit = 65519;
+
 // Chosen or dropped names sorted into those the field can carry to the packer and those
 // it cannot, keeping their order. The field holds one line, so a name holding a line
 // break (CR or LF) cannot be given; nor can an empty name, which is how a front-end marks

@@ -20,7 +20,7 @@ namespace {
 // A call that a worker hands to the UI thread: a heap-allocated std::function in lParam.
 constexpr UINT kRunCall = WM_APP + 1;
 
-const core::TControlDescription& Described(std::string_view name)
+const core::ControlDescription& Described(std::string_view name)
 {
     return core::kControls[core::ControlIndex(name)];
 }
@@ -213,7 +213,7 @@ void TKelpraWindow::CreateControls()
     TrackBar1 = Control("TrackBar1");
 
     SendMessageW(EditFileName1, EM_SETLIMITTEXT, 0, 0);  // the most an edit control holds
-    const core::TTrackBarSettings& slider = core::kTrackBar1;
+    const core::TrackBarSettings& slider = core::kTrackBar1;
     SendMessageW(TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(slider.Min, slider.Max));
     SendMessageW(TrackBar1, TBM_SETTICFREQ, 1, 0);
     SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, slider.LineSize);
@@ -228,7 +228,7 @@ void TKelpraWindow::CreateControls()
 
 HWND TKelpraWindow::MakeControl(std::size_t index)
 {
-    const core::TControlDescription& d = core::kControls[index];
+    const core::ControlDescription& d = core::kControls[index];
     const ControlClass kind = ClassOf(d.Kind, d.Centred);
     if (!kind.name) return nullptr;
     const std::wstring caption = Wide(d.Caption);
@@ -261,7 +261,7 @@ HMENU TKelpraWindow::MakeMenus()
     HMENU bar = CreateMenu();
     HMENU menu = nullptr;
     for (std::size_t i = 0; i < core::kMenuCount; ++i) {
-        const core::TMenuDescription& d = core::kMenus[i];
+        const core::MenuDescription& d = core::kMenus[i];
         switch (d.Kind) {
         case core::TMenuKind::Menu:
             menu = CreatePopupMenu();
@@ -485,7 +485,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
 // of its own is raised here.
 void TKelpraWindow::Announce(const std::string&) {}
 
-void TKelpraWindow::PaintStatusBar(const std::vector<core::TStatusPanel>& panels)
+void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)
 {
     // Right edges; the last panel reaches the bar's right edge.
     std::vector<int> edges;
@@ -610,15 +610,15 @@ std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()
 
 int TKelpraWindow::TitleBarHeight() { return GetSystemMetrics(SM_CYCAPTION); }
 
-void TKelpraWindow::MessageBeep() { ::MessageBeep(0); }
+void TKelpraWindow::AlertSound() { ::MessageBeep(0); }
 
-void TKelpraWindow::MessageBox(const std::string& text, const std::string& caption, bool error)
+void TKelpraWindow::ShowMessageBox(const std::string& text, const std::string& caption, bool error)
 {
     MessageBoxW(Handle, Wide(text).c_str(), Wide(caption).c_str(),
                 MB_OK | (error ? MB_ICONERROR : 0));
 }
 
-core::TOpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+core::OpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::OpenDialogSetup& setup,
                                                          std::vector<std::string>& files)
 {
     return ::ExecuteOpenDialog(Handle, setup, files);

@@ -8,8 +8,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// The view's own MessageBox; the system's is called by its wide name.
-#undef MessageBox
 
 #include <array>
 #include <memory>
@@ -44,7 +42,7 @@ public:
     void SetFileNameText(const std::string& text) override;
     int TrackBarPosition() override;
     void ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept) override;
-    void PaintStatusBar(const std::vector<core::TStatusPanel>& panels) override;
+    void PaintStatusBar(const std::vector<core::StatusPanel>& panels) override;
     void Announce(const std::string& text) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;
@@ -55,9 +53,9 @@ public:
     rules::WindowSizeLimits SizeLimits() override;
     std::vector<rules::WindowBounds> ScreenAreas() override;
     int TitleBarHeight() override;
-    void MessageBeep() override;
-    void MessageBox(const std::string& text, const std::string& caption, bool error) override;
-    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup& setup,
+    void AlertSound() override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, bool error) override;
+    core::OpenDialogResult ExecuteOpenDialog(const core::OpenDialogSetup& setup,
                                               std::vector<std::string>& files) override;
     bool ShiftHeld() override;
     void Close() override;

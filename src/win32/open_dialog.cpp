@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Main.h"
+#include "rules/file_names.h"
 #include "win32/text.h"
 
 namespace {
@@ -16,10 +17,10 @@ constexpr std::size_t kSpareRoom = 1 << 20;
 
 }  // namespace
 
-core::TOpenDialogResult ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
+core::OpenDialogResult ExecuteOpenDialog(HWND owner, const core::OpenDialogSetup& setup,
                                           std::vector<std::string>& files)
 {
-    using Result = core::TOpenDialogResult;
+    using Result = core::OpenDialogResult;
     // Pairs of name and patterns, each ending in a zero, and one more zero at the end.
     std::wstring filter;
     for (const auto& entry : setup.Filter) {
@@ -29,7 +30,7 @@ core::TOpenDialogResult ExecuteOpenDialog(HWND owner, const core::TOpenDialogSet
         filter += L'\0';
     }
     // The names come back wide, so that a name the code page cannot hold is known as such.
-    constexpr std::size_t told = core::TOpenDialog::NamesLimit;
+    constexpr std::size_t told = rules::kOpenDialogNamesLimit;
     std::wstring names(told + kSpareRoom, L'\0');
     Wide(setup.FileName).copy(names.data(), told - 1);
 

@@ -13,5 +13,5 @@
 
 // Shows the dialog owned by `owner`; when Chosen, the chosen full paths in the order the
 // dialog reports them. TooMany where the names need more than the dialog's name buffer.
-core::TOpenDialogResult ExecuteOpenDialog(HWND owner, const core::TOpenDialogSetup& setup,
+core::OpenDialogResult ExecuteOpenDialog(HWND owner, const core::OpenDialogSetup& setup,
                                           std::vector<std::string>& files);

@@ -169,7 +169,7 @@ TEST_F(BadInputTest, PackerPouringAGigabyte)
     ::setenv("FAKE_UPX_FLOOD", "1000000000", 1);
     Show();
     kelpra->Version1Click();
-    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }, 120000)) << "the run never ended";
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }, 120000)) << "the run never ended";
     EXPECT_EQ(ShownStatusLine(), std::string(" ") + kStatusCut);
     EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", std::string(TUPXThread::OutputLimit, 'x'),
                                   "（upxの出力の残り 998,951,424 バイトを省略しました）"}));
@@ -313,7 +313,7 @@ TEST_F(BadInputTest, ASettingsFileTooLargeIsSaidOnceAndLeftAlone)
     EXPECT_EQ(view.boxes[0].text, Ini().string() + " は大きすぎて設定ファイルとして使えません.");
     EXPECT_TRUE(view.boxes[0].error);
     EXPECT_EQ(view.bounds, (rules::WindowBounds{245, 131, 536, 370}));
-    EXPECT_FALSE(kelpra->FEditFileNameAdd);
+    EXPECT_FALSE(KelpraMainProbe::EditFileNameAdd(*kelpra));
     kelpra->Compress1Click();  // the window goes on
     EXPECT_EQ(StatusLine(), std::string(" ") + kAskFileName);
     Destroy();

@@ -26,7 +26,7 @@ TEST_F(ErrorLinesTest, ErrorLinesFollowTheOutputInOneRedraw)
     kelpra->Compress1Click();
     ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
     const int redrawsBefore = view.memoRedraws;
-    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
     EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
     EXPECT_EQ(view.memo, (Lines{">upx -7 a.exe c.exe", "", "Packed 2 files: 1 ok, 1 error.", "unfinished",
                                 "upx: a.exe: AlreadyPackedException: already packed by UPX",
@@ -81,7 +81,7 @@ TEST_F(ErrorLinesTest, AFailedStartShowsTheSystemsReasonUnderTheEcho)
     EXPECT_EQ(view.memo, PaneLines());
     EXPECT_EQ(ShownStatusLine(), std::string(" ") + kStatusStartFailed);
     EXPECT_TRUE(view.commandMenuEnabled);
-    EXPECT_EQ(kelpra->FRunCount, 0);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
 
     // The next run that starts shows no reason.
     fs::copy_file(StandInPacker(), packerFile);

@@ -24,7 +24,7 @@ TEST_F(FileEntryTest, DropReplacesOrAppends)
     Show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after);
-        kelpra->FEditFileNameAdd = c.append;
+        KelpraMainProbe::EditFileNameAdd(*kelpra) = c.append;
         view.fileName = c.before;
         view.fileNameSets = 0;
         kelpra->WMDropFiles(c.dropped);
@@ -64,7 +64,7 @@ TEST_F(FileEntryTest, BrowseJoinsChosenNamesAndMovesTheCurrentFolder)
     EXPECT_TRUE(view.dialogs[0].Filter[0].Executables);  // programs carry none
 #endif
     EXPECT_EQ(view.dialogs[0].FileName, "");
-    kelpra->FEditFileNameAdd = true;
+    KelpraMainProbe::EditFileNameAdd(*kelpra) = true;
     view.dialogChoice = std::make_unique<Lines>(Lines{(root / "c.exe").string()});
     kelpra->ButtonBrowseClick();
     EXPECT_EQ(view.dialogFileNames.back(), (root / "chosen dir" / "a.exe").string());
@@ -196,7 +196,7 @@ TEST_F(FileEntryTest, FieldTextThatCannotBeCarriedIsRefused)
     for (auto command : {&TKelpraMain::Compress1Click, &TKelpraMain::Decompress1Click,
                          &TKelpraMain::Test1Click, &TKelpraMain::List1Click}) {
         (kelpra.get()->*command)();
-        EXPECT_EQ(kelpra->FRunCount, 0);
+        EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
         EXPECT_TRUE(PaneLines().empty());
         EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります。");
     }
@@ -206,13 +206,13 @@ TEST_F(FileEntryTest, FieldTextThatCannotBeCarriedIsRefused)
     EXPECT_EQ(PaneLines().front(), ">upx -V");
     EXPECT_EQ(StatusLine(), " ");
 
-    kelpra->FEditFileNameAdd = true;
+    KelpraMainProbe::EditFileNameAdd(*kelpra) = true;
     view.fileNameSets = 0;
     kelpra->WMDropFiles({"/d/a.exe"});
     EXPECT_EQ(view.fileNameSets, 0);
     EXPECT_EQ(view.beeps, 5);
     // Replacing it is fine.
-    kelpra->FEditFileNameAdd = false;
+    KelpraMainProbe::EditFileNameAdd(*kelpra) = false;
     kelpra->WMDropFiles({"/d/a.exe"});
     EXPECT_EQ(view.fileName, "/d/a.exe");
     EXPECT_EQ(view.beeps, 5);
@@ -223,7 +223,7 @@ TEST_F(FileEntryTest, HandlersWorkDuringARun)
     ::setenv("FAKE_UPX_SLEEP", "0.5", 1);
     Show();
     kelpra->Version1Click();
-    EXPECT_EQ(kelpra->FRunCount, 1);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 1);
     kelpra->WMDropFiles({"/d/a.exe"});
     EXPECT_EQ(view.fileName, "/d/a.exe");
     view.dialogChoice = std::make_unique<Lines>(Lines{(root / "b.exe").string()});

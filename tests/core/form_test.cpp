@@ -77,7 +77,7 @@ TEST_F(FormDispatchTest, EachItemRunsTheHandlerOfItsName)
     };
     for (const auto& c : commands) {
         core::MenuClick(*kelpra, core::MenuIndex(c.item));
-        ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; })) << c.item;
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; })) << c.item;
         EXPECT_EQ(PaneLines().at(0), c.echo) << c.item;
     }
 

@@ -7,6 +7,7 @@
 
 #include "../support/core_names.h"
 #include "../support/file_bytes.h"
+#include "../support/kelpra_main_probe.h"
 #include "../support/program_folder.h"
 
 #include <condition_variable>
@@ -25,7 +26,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#undef MessageBox  // the view's own
 #endif
 
 #include "core/kelpra_view.h"
@@ -91,7 +91,7 @@ public:
     Lines memo;
     int memoRedraws = 0;
     std::vector<std::size_t> memoKept;  // of every redraw
-    std::vector<core::TStatusPanel> panels;  // as last painted
+    std::vector<core::StatusPanel> panels;  // as last painted
     int statusPaints = 0;
     int statusBarWidth = 536;
     bool commandMenuEnabled = true;
@@ -105,7 +105,7 @@ public:
     std::unique_ptr<Lines> dialogChoice;  // null: the user cancels
     bool dialogTooMany = false;           // the choice does not fit the dialog's buffer
     std::vector<std::string> dialogFileNames;  // what each opening started on
-    std::vector<core::TOpenDialogSetup> dialogs;
+    std::vector<core::OpenDialogSetup> dialogs;
     bool shiftHeld = false;
     std::function<void()> onClose;  // the close request
     // Runs while the box or the dialog is open, as a modal loop would.
@@ -135,7 +135,7 @@ public:
     }
     std::vector<std::string> announced;  // every announcement, in order
     void Announce(const std::string& text) override { announced.push_back(text); }
-    void PaintStatusBar(const std::vector<core::TStatusPanel>& p) override
+    void PaintStatusBar(const std::vector<core::StatusPanel>& p) override
     {
         panels = p;
         ++statusPaints;
@@ -156,21 +156,21 @@ public:
     std::vector<rules::WindowBounds> screens;  // none known: nothing is moved into reach
     std::vector<rules::WindowBounds> ScreenAreas() override { return screens; }
     int TitleBarHeight() override { return 20; }
-    void MessageBeep() override { ++beeps; }
-    void MessageBox(const std::string& text, const std::string& caption, bool error) override
+    void AlertSound() override { ++beeps; }
+    void ShowMessageBox(const std::string& text, const std::string& caption, bool error) override
     {
         boxes.push_back({text, caption, error});
         if (whileModal) whileModal();
     }
-    core::TOpenDialogResult ExecuteOpenDialog(const core::TOpenDialogSetup& setup, Lines& files) override
+    core::OpenDialogResult ExecuteOpenDialog(const core::OpenDialogSetup& setup, Lines& files) override
     {
         dialogs.push_back(setup);
         dialogFileNames.push_back(setup.FileName);
         if (whileModal) whileModal();
-        if (dialogTooMany) return core::TOpenDialogResult::TooMany;
-        if (!dialogChoice) return core::TOpenDialogResult::Cancelled;
+        if (dialogTooMany) return core::OpenDialogResult::TooMany;
+        if (!dialogChoice) return core::OpenDialogResult::Cancelled;
         files = *dialogChoice;
-        return core::TOpenDialogResult::Chosen;
+        return core::OpenDialogResult::Chosen;
     }
     bool ShiftHeld() override { return shiftHeld; }
     void Close() override
@@ -184,7 +184,7 @@ protected:
     void TearDown() override
     {
         if (kelpra) {
-            WaitUntil([this] { return kelpra->FRunCount == 0; });
+            WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; });
             Destroy();
         }
         ProgramFolderTest::TearDown();
@@ -231,11 +231,11 @@ protected:
     void RunAndWait(void (TKelpraMain::*handler)())
     {
         (kelpra.get()->*handler)();
-        ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; })) << "the run never ended";
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; })) << "the run never ended";
     }
 
-    Lines PaneLines() const { return kelpra->MemoLines.Strings(); }
-    std::string StatusLine() const { return kelpra->StatusPanels[0].Text; }
+    Lines PaneLines() const { return KelpraMainProbe::MemoLines(*kelpra).Strings(); }
+    std::string StatusLine() const { return KelpraMainProbe::StatusPanels(*kelpra)[0].Text; }
     // What the screen shows on the status line.
     std::string ShownStatusLine() const { return view.panels.empty() ? "" : view.panels[0].Text; }
 

@@ -18,7 +18,7 @@ TEST_F(RunTest, VersionCommandShowsEchoAndReport)
     EXPECT_EQ(StatusLine(), " ");
     EXPECT_EQ(ShownStatusLine(), " ");
     EXPECT_TRUE(view.commandMenuEnabled);
-    EXPECT_EQ(kelpra->FRunCount, 0);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
 }
 
 TEST_F(RunTest, EachCommandPassesItsArguments)
@@ -58,7 +58,7 @@ TEST_F(RunTest, CompressWithEmptyFieldIsRefusedWithBeep)
     EXPECT_EQ(view.announced.back(), "ファイル名を指定してください。");
     EXPECT_EQ(view.beeps, 1);
     EXPECT_EQ(PaneLines(), before);
-    EXPECT_EQ(kelpra->FRunCount, 0);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
     EXPECT_TRUE(view.commandMenuEnabled);
     // The next command clears the status line first.
     RunAndWait(&TKelpraMain::Version1Click);
@@ -72,16 +72,16 @@ TEST_F(RunTest, SecondCommandDuringRunChangesNothing)
     kelpra->Version1Click();
     ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
     EXPECT_FALSE(view.commandMenuEnabled);
-    EXPECT_EQ(kelpra->FRunCount, 1);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 1);
     EXPECT_EQ(PaneLines(), (Lines{">upx -V", ""}));
 
     view.fileName = "x.exe";
     kelpra->List1Click();  // reached while the menu is disabled
-    EXPECT_EQ(kelpra->FRunCount, 1);
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 1);
     EXPECT_EQ(PaneLines(), (Lines{">upx -V", ""}));
     EXPECT_FALSE(view.commandMenuEnabled);
 
-    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
     EXPECT_TRUE(view.commandMenuEnabled);
     EXPECT_EQ(PaneLines(), (Lines{">upx -V", "", "Ultimate Packer stand-in", "arguments: -V"}));
 }
@@ -139,7 +139,7 @@ TEST_F(RunTest, StatusTextsOfTheOutcomes)
         if (c.reason) pane.push_back(StartFailureReason(command));
         EXPECT_EQ(PaneLines(), pane);
         EXPECT_TRUE(view.commandMenuEnabled);
-        EXPECT_EQ(kelpra->FRunCount, 0);
+        EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(RunTest, OutputLinesFollowTheLineRuleInOneRedraw)
     EXPECT_EQ(view.memo, (Lines{">upx -V", ""}));
     ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
     const int redrawsBefore = view.memoRedraws;
-    ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
     EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
     EXPECT_EQ(view.memo, (Lines{">upx -V", "", "one", "two", "three", "four", "", "five"}));
     // A run's start shows the pane anew; its end only adds to what is shown.
@@ -335,7 +335,7 @@ TEST_F(RunTest, CompressWithAFieldOfBlanksIsRefused)
         kelpra->Compress1Click();
         EXPECT_EQ(StatusLine(), " ファイル名を指定してください。") << field;
         EXPECT_EQ(view.beeps, 1) << field;
-        EXPECT_EQ(kelpra->FRunCount, 0) << field;
+        EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0) << field;
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(RunTest, RunEndsWhileAModalBoxIsOpen)
     Show();
     kelpra->Version1Click();
     // The About box's own loop serves the worker's calls until the run is over.
-    view.whileModal = [this] { ASSERT_TRUE(WaitUntil([this] { return kelpra->FRunCount == 0; })); };
+    view.whileModal = [this] { ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; })); };
     kelpra->About1Click();
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].caption, "Kelpra");

@@ -25,7 +25,7 @@ TEST_F(SettingsTest, NoFileKeepsTheDesignAndWritesAllKeysOnExit)
 {
     Show();
     EXPECT_EQ(view.bounds, (rules::WindowBounds{245, 131, 536, 370}));
-    EXPECT_FALSE(kelpra->FEditFileNameAdd);
+    EXPECT_FALSE(KelpraMainProbe::EditFileNameAdd(*kelpra));
     EXPECT_FALSE(fs::exists(Ini()));  // reading never creates it
     Destroy();
     EXPECT_EQ(ReadFile(Ini()), NewFile(245, 131, 370, 536));
@@ -39,7 +39,7 @@ TEST_F(SettingsTest, BoundsAreAppliedOneByOneInTheirOrder)
                                                                 {32, -10, 536, 370},
                                                                 {32, -10, 536, 500},
                                                                 {32, -10, 700, 500}}));
-    EXPECT_TRUE(kelpra->FEditFileNameAdd);
+    EXPECT_TRUE(KelpraMainProbe::EditFileNameAdd(*kelpra));
     Destroy();
     // Names keep their spelling; append mode is written back as 1.
     EXPECT_EQ(ReadFile(Ini()), "[main]\nleft=32\nTOP=-10\nHeight=500\nwidth=700\nEditFileNameAdd=1\n");
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, ValuesFallBackKeyByKey)
         view.bounds = {245, 131, 536, 370};
         Show();
         EXPECT_EQ(view.bounds, c.bounds);
-        EXPECT_EQ(kelpra->FEditFileNameAdd, c.append);
+        EXPECT_EQ(KelpraMainProbe::EditFileNameAdd(*kelpra), c.append);
         kelpra.reset();
     }
 }
@@ -253,7 +253,7 @@ TEST_F(SettingsTest, AnUnknownProgramPathRefusesCommandsAndSettings)
     for (auto command : {&TKelpraMain::Version1Click, &TKelpraMain::Test1Click}) {
         const int beeps = view.beeps;
         (kelpra.get()->*command)();
-        EXPECT_EQ(kelpra->FRunCount, 0);
+        EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
         EXPECT_EQ(StatusLine(), std::string(" ") + kProgramPathUnknown);
         EXPECT_EQ(view.beeps, beeps + 1);
     }

@@ -157,7 +157,7 @@ TEST_F(AccessibilityTest, StatusLineIsTheStatusBarsValue)
     Kelpra().Version1Click();
     const QString running = " " + QString::fromUtf8(kStatusRunning);
     ASSERT_TRUE(WaitUntil([&] { return Value(w.StatusBar1) == running; }));
-    ASSERT_TRUE(WaitUntil([this] { return Kelpra().FRunCount == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
     EXPECT_EQ(Value(w.StatusBar1), " ");
 }
 
@@ -215,7 +215,7 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsTextAndEachChangeIsAnnounced)
         step.act();
         // Until the line is there and, unless it is the run's, the run has ended.
         ASSERT_TRUE(WaitUntil([&] {
-            return text(bar) == step.line && (step.line == running || Kelpra().FRunCount == 0);
+            return text(bar) == step.line && (step.line == running || KelpraMainProbe::RunCount(Kelpra()) == 0);
         }));
         EXPECT_EQ(text(bar), step.line);
         EXPECT_EQ(bar->text(QAccessible::Value), step.line);

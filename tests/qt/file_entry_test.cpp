@@ -99,7 +99,7 @@ TEST_F(FileEntryTest, DroppedNamesThatAreNoTextReachThePackerAsTheirBytes)
 TEST_F(FileEntryTest, DropAppendsInAppendMode)
 {
     Show();
-    Kelpra().FEditFileNameAdd = true;
+    KelpraMainProbe::EditFileNameAdd(Kelpra()) = true;
     window->EditFileName1->setText("old.exe ");
     Drop({QUrl::fromLocalFile("/tmp/my app.exe")});
     EXPECT_EQ(Field(), "old.exe  \"/tmp/my app.exe\"");
@@ -137,7 +137,7 @@ TEST_F(FileEntryTest, ALineBreakInTheFieldBecomesOneBlank)
         window->EditFileName1->clear();
         window->EditFileName1->insert(QString::fromUtf8(pasted));
         EXPECT_EQ(Field(), held);
-        EXPECT_EQ(Kelpra().MemoLines.Count(), 0);
+        EXPECT_EQ(KelpraMainProbe::MemoLines(Kelpra()).Count(), 0);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "../support/core_names.h"
 #include "../support/file_bytes.h"
+#include "../support/kelpra_main_probe.h"
 #include "../support/program_folder.h"
 
 #include <cstdlib>
@@ -51,15 +52,15 @@ class WindowTest : public ProgramFolderTest {
 protected:
     WindowTest()
     {
-        DesktopHooks.MessageBeep = [this] { ++beeps; };
-        DesktopHooks.MessageBox = [this](QWidget*, const QString& text, const QString& caption,
+        DesktopHooks.AlertSound = [this] { ++beeps; };
+        DesktopHooks.ShowMessageBox = [this](QWidget*, const QString& text, const QString& caption,
                                          bool error) { boxes.push_back({text, caption, error}); };
-        DesktopHooks.OpenFiles = [this](QWidget*, const core::TOpenDialogSetup& setup,
+        DesktopHooks.OpenFiles = [this](QWidget*, const core::OpenDialogSetup& setup,
                                         std::vector<std::string>& files) {
             dialogFileNames.push_back(setup.FileName);
-            if (!dialogChoice) return core::TOpenDialogResult::Cancelled;
+            if (!dialogChoice) return core::OpenDialogResult::Cancelled;
             files = *dialogChoice;
-            return core::TOpenDialogResult::Chosen;
+            return core::OpenDialogResult::Chosen;
         };
         DesktopHooks.ShiftHeld = [this] { return shiftHeld; };
     }
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            WaitUntil([this] { return Kelpra().FRunCount == 0; });
+            WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; });
             window.reset();
         }
         DesktopHooks = TDesktopHooks();
@@ -86,11 +87,11 @@ protected:
     void RunAndWait(void (TKelpraMain::*handler)())
     {
         (Kelpra().*handler)();
-        ASSERT_TRUE(WaitUntil([this] { return Kelpra().FRunCount == 0; })) << "the run never ended";
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; })) << "the run never ended";
     }
 
     TKelpraMain& Kelpra() const { return window->Kelpra(); }
-    std::vector<std::string> PaneLines() const { return Kelpra().MemoLines.Strings(); }
+    std::vector<std::string> PaneLines() const { return KelpraMainProbe::MemoLines(Kelpra()).Strings(); }
     std::string StatusLine() const { return window->StatusBar1->Panels[0].Text; }
     bool CommandMenuEnabled() const { return window->Command1->menuAction()->isEnabled(); }
 

@@ -24,7 +24,7 @@ TEST_F(RunTest, MenuItemsTriggerTheirCommands)
     };
     for (auto [item, echo] : cases) {
         item->trigger();
-        ASSERT_TRUE(WaitUntil([this] { return Kelpra().FRunCount == 0; }));
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
         EXPECT_EQ(PaneLines().front(), echo);
     }
 }
@@ -39,7 +39,7 @@ TEST_F(RunTest, TheControlsShowTheRun)
     EXPECT_FALSE(CommandMenuEnabled());
     EXPECT_EQ(window->Memo1->toPlainText(), QString::fromUtf8(">upx -V\n"));
     ASSERT_TRUE(WaitUntil([this] { return StatusLine() == " upxの実行中..."; }));
-    ASSERT_TRUE(WaitUntil([this] { return Kelpra().FRunCount == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
     EXPECT_TRUE(CommandMenuEnabled());
     EXPECT_EQ(StatusLine(), " ");
     EXPECT_EQ(window->Memo1->toPlainText(), QString::fromUtf8(">upx -V\n\none\n圧縮\n\nthree"));

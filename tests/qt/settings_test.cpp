@@ -32,7 +32,7 @@ TEST_F(SettingsTest, BoundsAreAppliedToTheWindowAndItsLayout)
     auto& w = Show();
     // Wholly on the 1600 × 1200 offscreen screen, which it fits.
     EXPECT_EQ(w.Bounds(), (rules::WindowBounds{32, 0, 700, 500}));
-    EXPECT_TRUE(w.Kelpra().FEditFileNameAdd);
+    EXPECT_TRUE(KelpraMainProbe::EditFileNameAdd(w.Kelpra()));
     // The layout follows the loaded width before anything is seen.
     EXPECT_EQ(w.EditFileName1->width(), 568);
     EXPECT_EQ(w.StatusBar1->Panels[0].Width, 650);

@@ -19,7 +19,7 @@ TEST_F(StartTest, InitialState)
     EXPECT_EQ(w.StatusBar1->Panels[0].Text, "");  // not even the blank
     EXPECT_EQ(w.StatusBar1->Panels[1].Text, "");
     EXPECT_EQ(w.Memo1->toPlainText(), "");
-    EXPECT_EQ(w.Kelpra().MemoLines.Count(), 0);
+    EXPECT_EQ(KelpraMainProbe::MemoLines(w.Kelpra()).Count(), 0);
     EXPECT_TRUE(w.Memo1->isReadOnly());
     EXPECT_EQ(w.EditFileName1->text(), "");
     EXPECT_EQ(w.TrackBar1->value(), 7);
@@ -28,8 +28,8 @@ TEST_F(StartTest, InitialState)
     EXPECT_EQ(w.TrackBar1->singleStep(), 1);
     EXPECT_EQ(w.TrackBar1->pageStep(), 2);
     EXPECT_EQ(w.TrackBar1->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(w.Kelpra().FRunCount, 0);
-    EXPECT_FALSE(w.Kelpra().FEditFileNameAdd);
+    EXPECT_EQ(KelpraMainProbe::RunCount(w.Kelpra()), 0);
+    EXPECT_FALSE(KelpraMainProbe::EditFileNameAdd(w.Kelpra()));
     for (QAction* a : {w.Exit1, w.Compress1, w.Decompress1, w.Test1, w.List1, w.License1,
                        w.Help1, w.Version1, w.About1, w.File1->menuAction(),
                        w.Command1->menuAction(), w.Help2->menuAction()}) {
@@ -116,9 +116,9 @@ TEST_F(StartTest, FontsArePixelSizedJapaneseFaces)
 TEST_F(StartTest, ShowStatusPutsOneBlankInFront)
 {
     auto& w = Show();
-    w.Kelpra().ShowStatus(0, "");
+    KelpraMainProbe::ShowStatus(w.Kelpra(), 0, "");
     EXPECT_EQ(StatusLine(), " ");
-    w.Kelpra().ShowStatus(0, "圧縮");
+    KelpraMainProbe::ShowStatus(w.Kelpra(), 0, "圧縮");
     EXPECT_EQ(StatusLine(), " 圧縮");
     EXPECT_EQ(w.StatusBar1->Panels[1].Text, "");
 }

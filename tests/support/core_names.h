@@ -3,6 +3,7 @@
 
 #include "core/Main.h"
 #include "core/UPXThrd.h"
+#include "core/texts.h"
 
 using core::TKelpraMain;
 using core::TUPXThread;

@@ -119,7 +119,7 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
 TEST_F(PackerProcessTest, TheReasonNamesTheFileItTriedToStart)
 {
     PackerProcess process;
-    EXPECT_FALSE(process.Start("\"" + scratch_.Path() + "\\upx\" -l ls"));
+    EXPECT_FALSE(process.Start(Invocation(scratch_.Path() + "\\upx", "-l ls")));
     const std::string reason = process.StartErrorText();
     EXPECT_EQ(reason.rfind(scratch_.Path() + "\\upx.exe: ", 0), 0u) << reason;
     EXPECT_GT(reason.size(), scratch_.Path().size() + 10) << reason;
@@ -304,7 +304,7 @@ TEST_F(PackerProcessTest, AnInheritableHandleOfOursDoesNotReachThePacker)
     EXPECT_FALSE(FileExists(record)) << "the pipe ended only with the packer, which held it";
     CloseHandle(read);
     std::string output, errors;
-    EXPECT_TRUE(process.WaitForEnd(output, errors, kLimit));
+    EXPECT_GT(process.WaitForEnd(output, errors, kLimit).outputBytes, 0u);
 }
 
 // Started by a launcher's spawn: this program's start-up record then holds the C

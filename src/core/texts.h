@@ -1,0 +1,26 @@
+#pragma once
+// The window's texts: its messages on the status line, the boxes and what is announced to
+// assistive technology. The captions of its controls and menus are in main_form.h.
+
+#include "kelpra_version.h"
+
+namespace core {
+
+// Refusals and boxes.
+inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
+inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
+inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
+// Without the program's own path there is no packer beside it and no settings file.
+inline constexpr char kProgramPathUnknown[] = "プログラムの場所を読み取れません。";
+inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
+inline constexpr char kAboutCaption[] = "Kelpra";
+
+// Status texts of a run.
+inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました。";
+inline constexpr char kStatusRunning[] = "upxの実行中...";
+inline constexpr char kStatusNoOutput[] = "upxの出力を取得できませんでした。";
+inline constexpr char kStatusCut[] = "upxの出力の一部を省略しました。";
+// Said to assistive technology where a run ends with a blank status line.
+inline constexpr char kAnnounceFinished[] = "upxの実行が終わりました。";
+
+}  // namespace core
