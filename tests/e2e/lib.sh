@@ -31,6 +31,17 @@ skip()
     exit 77
 }
 
+# real_packer FILE: $REAL_PACKER, the real packer's FILE (upx or upx.exe, UPX 4.2.3) from
+# the folder $KELPRA_PACKER_DIR, else ../shared/packer beside the sources; the test skips
+# where it is absent.
+real_packer()
+{
+    local folder=${KELPRA_PACKER_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/../shared/packer}
+    REAL_PACKER=$folder/$1
+    [[ -f "$REAL_PACKER" ]] ||
+        skip "no real packer at $REAL_PACKER (KELPRA_PACKER_DIR names the folder holding $1)"
+}
+
 # Unsets whatever the stand-in packer acts on: every variable named FAKE_UPX_*.
 clear_stand_in_variables() { unset "${!FAKE_UPX_@}"; }
 

@@ -5,11 +5,8 @@
 # with no packer the pane names the file it tried to start.
 # The packer is taken from $KELPRA_PACKER_DIR, else ../shared/packer beside the sources.
 source "$(dirname "$0")/lib.sh"
-REAL_UPX=${KELPRA_PACKER_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/packer}/upx
-if [[ ! -x "$REAL_UPX" ]]; then
-    echo "SKIP: no real packer at $REAL_UPX (set KELPRA_PACKER_DIR to the folder holding upx)"
-    exit 77
-fi
+real_packer upx
+REAL_UPX=$REAL_PACKER
 with_accessibility_bus "$@"
 e2e_init "$@"
 

@@ -2,14 +2,10 @@
 # meant, never an option; the slider's 7 packs at level 7; a field of blanks starts
 # nothing. The pane is read as a screen reader reads it.
 source "$(dirname "$0")/lib.sh"
-PACKER_DIR=${KELPRA_PACKER_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/packer}
-if [[ ! -x "$PACKER_DIR/upx" ]]; then
-    echo "SKIP: no real packer at $PACKER_DIR/upx (UPX 4.2.3 for Linux; KELPRA_PACKER_DIR names another folder)"
-    exit 0
-fi
+real_packer upx
 with_accessibility_bus "$@"
 e2e_init "$@"
-cp "$PACKER_DIR/upx" "$APP_DIR/upx"
+cp "$REAL_PACKER" "$APP_DIR/upx"
 UPX=$APP_DIR/upx
 
 pane_now() { /usr/bin/python3 "$ATSPI" pane "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }

@@ -4,13 +4,9 @@
 # résumé.exe as resume.exe); a name the code page cannot hold refuses the pattern, with
 # the status text, and nothing is sent.
 source "$(dirname "$0")/lib.sh"
-PACKER_DIR=${KELPRA_PACKER_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/packer}
-if [[ ! -f "$PACKER_DIR/upx.exe" ]]; then
-    echo "SKIP: no real packer at $PACKER_DIR/upx.exe (UPX 4.2.3 for 64-bit Windows; KELPRA_PACKER_DIR names another folder)"
-    exit 0
-fi
+real_packer upx.exe
 win32_init "$@"
-cp "$PACKER_DIR/upx.exe" "$APP_DIR/upx.exe"
+cp "$REAL_PACKER" "$APP_DIR/upx.exe"
 REFUSED=" upxに渡せないファイル名があります。"
 
 # fixtures: programs the packer can pack, each a copy of the stand-in, under names that best
