@@ -1,6 +1,5 @@
 #include "core/Main.h"
 
-#include <algorithm>
 #include <tuple>
 
 #include "core/UPXThrd.h"
@@ -69,6 +68,12 @@ void TKelpraMain::ShowStatus(int Index, const std::string& Text)
     if (Index == 0 && !Text.empty()) FView.Announce(Text);
 }
 
+void TKelpraMain::Refuse(const char* Text)
+{
+    ShowStatus(0, Text);
+    FView.AlertSound();
+}
+
 void TKelpraMain::Exit1Click() { FView.Close(); }
 
 void TKelpraMain::About1Click() { FView.ShowMessageBox(kAboutText, kAboutCaption, false); }
@@ -98,31 +103,27 @@ void TKelpraMain::DoCommand(const std::string& Option)
 {
     if (ProgramFile().empty()) {
         // No folder to take the packer from: never the current one in its place.
-        ShowStatus(0, kProgramPathUnknown);
-        FView.AlertSound();
+        Refuse(kProgramPathUnknown);
         return;
     }
     ShowStatus(0, "");
     const std::optional<std::string> fieldText = FView.FileNameText();
     if (!fieldText && rules::CommandTakesFiles(Option)) {
         // Never another name in its place: the command is refused.
-        ShowStatus(0, kNameNotGivable);
-        FView.AlertSound();
+        Refuse(kNameNotGivable);
         return;
     }
     const rules::PackerCommand command = rules::ComposeCommand(
         Option, fieldText.value_or(""), FView.TrackBarPosition(), ProgramDirectory());
     if (command.refused) {
-        ShowStatus(0, kAskFileName);
-        FView.AlertSound();
+        Refuse(kAskFileName);
         return;
     }
     // Patterns are expanded here, so that a name the packer would get as another one
     // refuses the command before anything is sent.
     const std::optional<rules::PackerInvocation> invocation = platform::PackerInvocationFor(command);
     if (!invocation) {
-        ShowStatus(0, kNameNotGivable);
-        FView.AlertSound();
+        Refuse(kNameNotGivable);
         return;
     }
     RunPacker(*invocation, command.echoLine);
@@ -207,8 +208,7 @@ void TKelpraMain::ButtonBrowseClick()
         return;
     case core::OpenDialogResult::TooMany:
         // Nothing of the choice is taken, and the user is told why.
-        ShowStatus(0, kTooManyChosen);
-        FView.AlertSound();
+        Refuse(kTooManyChosen);
         return;
     case core::OpenDialogResult::Chosen:
         break;
@@ -236,8 +236,7 @@ void TKelpraMain::AddFileNames(const std::vector<std::string>& Names)
             names.leftOut += names.taken.size();
     }
     if (names.leftOut > 0) {
-        ShowStatus(0, kNameNotGivable);
-        FView.AlertSound();
+        Refuse(kNameNotGivable);
     }
 }
 

@@ -84,6 +84,8 @@ private:
     friend struct ::KelpraMainProbe;
 
     void ShowStatus(int Index, const std::string& Text);
+    // A refused command or choice: the reason on the status line, and the alert sound.
+    void Refuse(const char* Text);
     // The general error report: a box with the error's text and a full stop.
     void ShowException(const std::exception& error);
     void DoCommand(const std::string& Option);

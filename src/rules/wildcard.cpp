@@ -119,8 +119,8 @@ std::vector<ExpandedArgument> ExpandArguments(const std::vector<CommandArgument>
                 expanded.patternGivable = true;
                 for (const std::string& name : SortedIgnoringCase(std::move(matches))) {
                     expanded.names.push_back(MatchedName(parts.folder, name, syntax));
-                    if (expanded.names.back().size() != parts.folder.size() + name.size())
-                        expanded.patternGivable = false;
+                    // The runtime would give this name as it is, an option then.
+                    if (expanded.names.back() != parts.folder + name) expanded.patternGivable = false;
                 }
             }
         }
