@@ -72,6 +72,7 @@ public:
     void Announce(const std::string&) override {}
     int StatusBarWidth() override { return 536; }
     void SetCommandMenuEnabled(bool enabled) override { timeline.Mark(enabled ? "menu on" : "menu off"); }
+    void SetStopMenuEnabled(bool) override {}
     rules::PanelLayoutInput MeasurePanel() override { return {}; }
     void ApplyPanelLayout(const rules::PanelLayout&) override {}
     std::vector<rules::WindowBounds> ScreenAreas() override { return {}; }

@@ -47,7 +47,11 @@ TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> 
 
 TKelpraMain::~TKelpraMain() { FGate->Close(); }
 
-void TKelpraMain::FormCreate() { FRunCount = 0; }
+void TKelpraMain::FormCreate()
+{
+    FRunCount = 0;
+    FView.SetStopMenuEnabled(false);
+}
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
@@ -75,6 +79,14 @@ void TKelpraMain::Refuse(const char* Text)
 }
 
 void TKelpraMain::Exit1Click() { FView.Close(); }
+
+void TKelpraMain::Stop1Click()
+{
+    if (FWorker == nullptr) return;
+    FWorker->Stop();
+    // Asked once; the end of the run says when it has stopped.
+    FView.SetStopMenuEnabled(false);
+}
 
 void TKelpraMain::About1Click() { FView.ShowMessageBox(kAboutText, kAboutCaption, false); }
 
@@ -137,7 +149,7 @@ void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::s
     ++FRunCount;
     bool started = true;
     try {
-        new TUPXThread(
+        FWorker = new TUPXThread(
             Command, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
             [this](TUPXThread* Sender) { PackerTerminated(Sender); });
@@ -152,15 +164,17 @@ void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::s
     MemoLines.Add(">" + EchoLine);
     MemoLines.Add("");
     MemoLines.EndUpdate();
-    if (started)
+    if (started) {
         FView.SetCommandMenuEnabled(false);
-    else
+        FView.SetStopMenuEnabled(true);
+    } else
         ShowStatus(0, kStatusStartFailed);
 }
 
 void TKelpraMain::PackerTerminated(TUPXThread* Sender)
 {
     --FRunCount;
+    FWorker = nullptr;  // it frees itself once this returns
     std::string output = Sender->GetOutput();
     std::string errors = Sender->GetErrorOutput();
     std::string reason = Sender->GetStartError();
@@ -173,9 +187,11 @@ void TKelpraMain::PackerTerminated(TUPXThread* Sender)
         AddOutputLines(output);
         AddOutputLines(errors);
         AddOutputLines(reason);
-        for (const std::string& line : EndLines(end, TUPXThread::OutputLimit)) MemoLines.Add(line);
+        for (const std::string& line : EndLines(end, TUPXThread::OutputLimit, Sender->GetRecovered()))
+            MemoLines.Add(line);
     }
     FView.SetCommandMenuEnabled(true);
+    FView.SetStopMenuEnabled(false);
     // A run that ended well leaves the line blank, which is not heard: its end is said
     // apart. Any other end was heard as the worker's last status text.
     if (StatusPanels[0].Text == " ") FView.Announce(kAnnounceFinished);
@@ -256,6 +272,7 @@ void TKelpraMain::FormDestroy()
 {
     // From here on no worker reaches the window; a run still going is left to itself.
     FGate->Close();
+    FWorker = nullptr;
     SaveSettings();
 }
 

@@ -43,6 +43,8 @@ public:
 
     // Event handlers, called by the front-end.
     void StatusBar1Resize();
+    // Stops the run that is going, if any: the packer ends, and the run ends as stopped.
+    void Stop1Click();
     void Exit1Click();
     void Compress1Click();
     void Panel1Resize();
@@ -105,6 +107,9 @@ private:
     // State, as the window holds it.
     bool FEditFileNameAdd = false;
     int FRunCount = 0;
+    // The run's worker from its start until its completion handler, after which it frees
+    // itself; null when none is going.
+    TUPXThread* FWorker = nullptr;
     std::vector<core::StatusPanel> StatusPanels;  // panel 0 is the status line
     LineList MemoLines;
     TOpenDialog OpenDialog1;

@@ -42,24 +42,48 @@ std::string AbnormalEndText(const platform::PackerEnd& end)
 
 }  // namespace
 
+// What the pane says of a temporary file the stopped packer left.
+std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
+{
+    using Kind = platform::TemporaryFileOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Removed:
+        return kTemporaryRemoved + outcome.temporary;
+    case Kind::Restored:
+        return kTemporaryRestored + outcome.temporary + " → " + outcome.file;
+    case Kind::NotRemoved:
+        return kTemporaryNotRemoved + outcome.temporary;
+    case Kind::NotRestored:
+        return kTemporaryNotRestored + outcome.temporary + " → " + outcome.file;
+    }
+    return {};
+}
+
 std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
 {
-    std::string text = AbnormalEndText(end);
-    if (text.empty() && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
+    // Asked for: neither an abnormal end nor an error.
+    std::string text = end.stopped ? kStatusStopped : AbnormalEndText(end);
+    if (text.empty() && !end.stopped && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
         text = "upxはエラーで終了しました（終了コード " + std::to_string(static_cast<int>(end.code)) + "）。";
     if (text.empty() && end.outputBytes == 0) text = kStatusNoOutput;
     if (end.outputBytes > limit || end.errorBytes > limit) text += kStatusCut;
     return text;
 }
 
-std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit)
+std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit,
+                                  const std::vector<platform::TemporaryFileOutcome>& recovered)
 {
     std::vector<std::string> lines;
     if (end.outputBytes > limit)
         lines.push_back("（upxの出力の残り " + Grouped(end.outputBytes - limit) + " バイトを省略しました）");
     if (end.errorBytes > limit)
         lines.push_back("（upxのエラー出力の残り " + Grouped(end.errorBytes - limit) + " バイトを省略しました）");
-    if (std::string abnormal = AbnormalEndText(end); !abnormal.empty()) lines.push_back(std::move(abnormal));
+    if (end.stopped) {
+        for (const platform::TemporaryFileOutcome& outcome : recovered) lines.push_back(RecoveredLine(outcome));
+        lines.push_back(kStatusStopped);
+    } else if (std::string abnormal = AbnormalEndText(end); !abnormal.empty()) {
+        lines.push_back(std::move(abnormal));
+    }
     return lines;
 }
 
@@ -93,18 +117,20 @@ void TUPXThread::ThreadProc()
 
 void TUPXThread::Execute()
 {
-    platform::PackerProcess packer;
-    if (!packer.Start(FCommand)) {
-        FStartError = packer.StartErrorText();
+    // What a stop would have to tidy up, as it is before the packer can touch it.
+    const platform::TemporaryFiles temporaries(rules::PackerArguments(FCommand.arguments));
+    if (!FPacker.Start(FCommand)) {
+        FStartError = FPacker.StartErrorText();
         SetStatus(0, kStatusStartFailed);
         return;
     }
     SetStatus(0, kStatusRunning);
     std::string output;
     std::string errors;
-    FEnd = packer.WaitForEnd(output, errors, OutputLimit);
+    FEnd = FPacker.WaitForEnd(output, errors, OutputLimit);
     FOutput = std::move(output);
     FErrorOutput = std::move(errors);
+    if (FEnd.stopped) FRecovered = temporaries.Recover();
     SetStatus(0, EndStatusText(FEnd, OutputLimit));
 }
 

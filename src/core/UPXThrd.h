@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/packer_process.h"
+#include "platform/temporary_files.h"
 
 #include "rules/packer_command.h"
 
@@ -41,6 +42,12 @@ public:
     std::string GetStartError() const { return FStartError; }
     // How the packer ended and how much it wrote; Way::Unknown when it did not start.
     platform::PackerEnd GetEnd() const { return FEnd; }
+    // After a stopped run: what was done with the temporary files the packer left.
+    std::vector<platform::TemporaryFileOutcome> GetRecovered() const { return FRecovered; }
+
+    // UI thread, until the completion handler has run: ends the packer, also one not
+    // started yet. The run then ends as stopped, its temporary files tidied up.
+    void Stop() { FPacker.Stop(); }
 
     // Limit of the captured output, and of the captured error output: what a packer
     // reports (its help text, a list of many files) fits, a flood does not grow memory.
@@ -61,17 +68,21 @@ private:
     std::string FErrorOutput;
     std::string FStartError;
     platform::PackerEnd FEnd;
+    std::vector<platform::TemporaryFileOutcome> FRecovered;
+    platform::PackerProcess FPacker;
     std::shared_ptr<core::UiGate> FGate;
     const StatusEvent FOnStatus;
     const NotifyEvent FOnTerminate;
 };
 
-// The status line at the end of a run that started: how the packer ended when that was
-// not well (an abnormal end, else an error exit status, else no output), then whether a
-// stream was cut at `limit`. Empty after a run that went well.
+// The status line at the end of a run that started: that it was stopped, else how the
+// packer ended when that was not well (an abnormal end, else an error exit status, else no
+// output), then whether a stream was cut at `limit`. Empty after a run that went well.
 std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit);
 // The lines that end the pane after such a run: one for each stream cut at `limit`,
-// saying how much was left out, then one for an abnormal end.
-std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit);
+// saying how much was left out, then one for an abnormal end; for a stopped run instead,
+// one for each temporary file removed or put in place, then that it was stopped.
+std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit,
+                                  const std::vector<platform::TemporaryFileOutcome>& recovered = {});
 
 }  // namespace core

@@ -60,6 +60,8 @@ public:
     virtual int StatusBarWidth() = 0;
     // The Command menu Command1 as a whole.
     virtual void SetCommandMenuEnabled(bool enabled) = 0;
+    // The File menu's item Stop1, which stops a run.
+    virtual void SetStopMenuEnabled(bool enabled) = 0;
 
     // Panel1's width and what its layout reads; and the layout applied to its controls.
     virtual rules::PanelLayoutInput MeasurePanel() = 0;

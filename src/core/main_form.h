@@ -96,6 +96,7 @@ struct MenuDescription {
 
 inline constexpr MenuDescription kMenus[] = {
     {"File1", TMenuKind::Menu, "ファイル(&F)", nullptr},
+    {"Stop1", TMenuKind::Item, "upxを中止(&S)", [](TKelpraMain& f) { f.Stop1Click(); }},
     {"Exit1", TMenuKind::Item, "終了(&X)", [](TKelpraMain& f) { f.Exit1Click(); }},
     {"Command1", TMenuKind::Menu, "コマンド(&C)", nullptr},
     {"Compress1", TMenuKind::Item, "圧縮(&C)", [](TKelpraMain& f) { f.Compress1Click(); }},

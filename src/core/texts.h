@@ -20,6 +20,14 @@ inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました�
 inline constexpr char kStatusRunning[] = "upxの実行中...";
 inline constexpr char kStatusNoOutput[] = "upxの出力を取得できませんでした。";
 inline constexpr char kStatusCut[] = "upxの出力の一部を省略しました。";
+// Also the pane's last line after a stop.
+inline constexpr char kStatusStopped[] = "upxを中止しました。";
+// The pane's lines on a temporary file a stopped packer left: its name (and the name it
+// was put in place of) follow.
+inline constexpr char kTemporaryRemoved[] = "作りかけの一時ファイルを削除しました: ";
+inline constexpr char kTemporaryRestored[] = "一時ファイルを元の名前に戻しました: ";
+inline constexpr char kTemporaryNotRemoved[] = "一時ファイルを削除できませんでした: ";
+inline constexpr char kTemporaryNotRestored[] = "一時ファイルを元の名前に戻せませんでした: ";
 // Said to assistive technology where a run ends with a blank status line.
 inline constexpr char kAnnounceFinished[] = "upxの実行が終わりました。";
 

@@ -27,6 +27,9 @@ struct PackerEnd {
     // All the bytes that came on each stream, kept or not.
     std::size_t outputBytes = 0;
     std::size_t errorBytes = 0;
+    // Stop was asked for before the end came, and the packer did not end well by itself
+    // (a stop asked for just as it finished its work is none).
+    bool stopped = false;
 };
 
 class PackerProcess {
@@ -63,6 +66,14 @@ public:
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
     PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit);
+
+    // Ends the packer and whatever it started, from any thread, also before or while Start
+    // runs (the packer is then ended as soon as it exists) and while WaitForEnd waits, which
+    // then returns once it has ended. Linux: the packer runs in a process group of its own,
+    // which gets SIGTERM and, where the packer has not ended about 2 s later, SIGKILL.
+    // Windows: the job object that holds the packer and what it started is terminated.
+    // Returns at once; nothing once the run is over.
+    void Stop();
 
 private:
     struct State;  // the system's handles of the child and the pipes

@@ -2,6 +2,7 @@
 // The system's small services: the program's own path, the current directory, how paths
 // are written here, and what an open dialog for programs offers.
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,13 @@ void ChangeCurrentDirectory(const std::string& folder);
 
 // How paths are written here: the separators of the system.
 rules::PathSyntax NativePathSyntax();
+
+// How the packer here reads the folders of a file name it is given.
+rules::PathSyntax PackerPathSyntax();
+
+// A name as the program holds it (UTF-8 on Windows, the system's bytes on Linux) as a path
+// of the standard library's file calls.
+std::filesystem::path FilePath(const std::string& name);
 
 // Whether a program is told by its permission to run rather than by its name: there a
 // filter for programs lists every file the user may run, besides the names it matches.

@@ -119,6 +119,7 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     Label7 = Control<QLabel>("Label7");
     Label8 = Control<QLabel>("Label8");
     File1 = MenuEntry("File1")->menu();
+    Stop1 = MenuEntry("Stop1");
     Exit1 = MenuEntry("Exit1");
     Command1 = MenuEntry("Command1")->menu();
     Compress1 = MenuEntry("Compress1");
@@ -378,6 +379,8 @@ void TKelpraWindow::Announce(const std::string& text) { StatusBar1->Announce(ToQ
 int TKelpraWindow::StatusBarWidth() { return StatusBar1->width(); }
 
 void TKelpraWindow::SetCommandMenuEnabled(bool enabled) { Command1->menuAction()->setEnabled(enabled); }
+
+void TKelpraWindow::SetStopMenuEnabled(bool enabled) { Stop1->setEnabled(enabled); }
 
 rules::PanelLayoutInput TKelpraWindow::MeasurePanel()
 {

@@ -34,6 +34,7 @@ public:
     QPlainTextEdit* Memo1;
     QMenuBar* MainMenu1;
     QMenu* File1;
+    QAction* Stop1;
     QAction* Exit1;
     QWidget* Panel1;
     QLineEdit* EditFileName1;
@@ -70,6 +71,7 @@ public:
     void Announce(const std::string& text) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;
+    void SetStopMenuEnabled(bool enabled) override;
     rules::PanelLayoutInput MeasurePanel() override;
     void ApplyPanelLayout(const rules::PanelLayout& layout) override;
     rules::WindowBounds Bounds() override;

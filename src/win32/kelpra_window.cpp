@@ -533,6 +533,13 @@ void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
     RedrawWindow(Handle, &bar.rcBar, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
+void TKelpraWindow::SetStopMenuEnabled(bool enabled)
+{
+    // An item of a drop-down menu: drawn as the menu opens.
+    EnableMenuItem(MainMenu1, CommandId(core::MenuIndex("Stop1")),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 rules::PanelLayoutInput TKelpraWindow::MeasurePanel()
 {
     auto width = [](HWND control) {

@@ -46,6 +46,7 @@ public:
     void Announce(const std::string& text) override;
     int StatusBarWidth() override;
     void SetCommandMenuEnabled(bool enabled) override;
+    void SetStopMenuEnabled(bool enabled) override;
     rules::PanelLayoutInput MeasurePanel() override;
     void ApplyPanelLayout(const rules::PanelLayout& layout) override;
     rules::WindowBounds Bounds() override;

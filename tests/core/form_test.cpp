@@ -55,7 +55,7 @@ TEST(FormDescription, MenusHoldTheirItemsInOrder)
         EXPECT_EQ(m.OnClick != nullptr, m.Kind == core::TMenuKind::Item) << m.Name;
         layout.push_back((m.Kind == core::TMenuKind::Menu ? "" : "  ") + std::string(m.Name));
     }
-    EXPECT_EQ(layout, (Lines{"File1", "  Exit1", "Command1", "  Compress1", "  Decompress1",
+    EXPECT_EQ(layout, (Lines{"File1", "  Stop1", "  Exit1", "Command1", "  Compress1", "  Decompress1",
                              "  Test1", "  List1", "  N1", "  License1", "  Help1", "  Version1",
                              "Help2", "  About1"}));
     EXPECT_EQ(kMenus[core::MenuIndex(core::kCommandMenu)].Kind, core::TMenuKind::Menu);

@@ -142,6 +142,8 @@ public:
     }
     int StatusBarWidth() override { return statusBarWidth; }
     void SetCommandMenuEnabled(bool enabled) override { commandMenuEnabled = enabled; }
+    bool stopMenuEnabled = true;  // as a front-end builds it, before the window's behaviour
+    void SetStopMenuEnabled(bool enabled) override { stopMenuEnabled = enabled; }
     rules::PanelLayoutInput MeasurePanel() override { return panel; }
     void ApplyPanelLayout(const rules::PanelLayout& layout) override { layouts.push_back(layout); }
     rules::WindowBounds Bounds() override { return bounds; }

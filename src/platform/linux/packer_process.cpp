@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
 #include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
+#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -29,6 +33,8 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 // Without a pidfd the end of the child is looked for this often.
 constexpr int kFallbackPollMs = 20;
+// How long a stopped packer has to end after SIGTERM before its group gets SIGKILL.
+constexpr std::chrono::milliseconds kStopGrace{2000};
 
 // Debian 12's <sys/pidfd.h> lacks C linkage for C++, so the system call is made directly.
 int OpenPidfd(pid_t pid)
@@ -164,7 +170,9 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
         // plain system call. Should it fail, the exec says whether the list fits.
         if (stack != nullptr) setrlimit(RLIMIT_STACK, stack);
         int failure = 0;
-        if (sigaction(SIGPIPE, &ignore, nullptr) != 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+        // A process group of its own, so that a stop reaches whatever the packer starts;
+        // the parent waits for the exec, so the group exists before it can be signalled.
+        if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
             dup2(errFd, STDERR_FILENO) < 0 || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;
         } else {
@@ -292,6 +300,36 @@ struct PackerProcess::State {
     int errFd = -1;
     int startError = 0;
     std::string program;  // the program Start tried to start, named in its reason
+
+    // Between Stop (any thread) and the run's thread. The group is signalled only while
+    // its leader is unreaped, so that its number cannot belong to another group by then.
+    std::mutex stopMutex;
+    bool stopAsked = false;
+    pid_t group = -1;    // the child's process group while it can be signalled
+    int wakeFd = -1;     // an eventfd that wakes WaitForEnd for a stop
+    std::chrono::steady_clock::time_point termSent;  // when SIGTERM went
+    bool termDone = false;
+    bool killDone = false;
+
+    // With stopMutex held: SIGTERM to the group once, and WaitForEnd woken.
+    void Terminate()
+    {
+        if (group < 0 || termDone) return;
+        kill(-group, SIGTERM);
+        termDone = true;
+        termSent = std::chrono::steady_clock::now();
+        if (wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+        }
+    }
+    // With stopMutex held: SIGKILL to the group once.
+    void Kill()
+    {
+        if (group < 0 || killDone) return;
+        kill(-group, SIGKILL);
+        killDone = true;
+    }
 };
 
 PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
@@ -301,6 +339,7 @@ PackerProcess::~PackerProcess()
     CloseFd(state_->outFd);
     CloseFd(state_->errFd);
     CloseFd(state_->pidfd);
+    CloseFd(state_->wakeFd);
     // A child that is still running is left alone: it cannot be reaped without waiting
     // for it, so it stays a zombie after its end until this program exits.
     if (state_->pid >= 0) waitpid(state_->pid, nullptr, WNOHANG);
@@ -348,12 +387,14 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     }
     rlimit stack{};
     const bool raiseStack = StackLimitFor(ArgumentSpace(args), stack);
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) return fail(errno, {out[0], out[1], err[0], err[1]});
     int error = 0;
     const pid_t pid = Spawn(args, out[1], err[1], raiseStack ? &stack : nullptr, error);
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
     close(out[1]);
     close(err[1]);
-    if (pid < 0) return fail(error, {out[0], err[0]});
+    if (pid < 0) return fail(error, {out[0], err[0], wake});
     // Non-blocking, so that a grandchild still holding a write end after the child has
     // ended cannot keep the last read waiting.
     for (int fd : {out[0], err[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -361,7 +402,19 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     s.outFd = out[0];
     s.errFd = err[0];
     s.pidfd = OpenPidfd(pid);  // -1 on an old kernel: WaitForEnd then polls
+    std::lock_guard lock(s.stopMutex);
+    s.group = pid;
+    s.wakeFd = wake;
+    if (s.stopAsked) s.Terminate();  // asked for before the packer existed
     return true;
+}
+
+void PackerProcess::Stop()
+{
+    State& s = *state_;
+    std::lock_guard lock(s.stopMutex);
+    s.stopAsked = true;
+    s.Terminate();
 }
 
 PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
@@ -375,31 +428,56 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     Capture out{s.outFd, output, limit};
     Capture err{s.errFd, errors, limit};
     PackerEnd end;
+    bool stopAsked = false;
     // True once the child is gone, with how it ended in `end`; with block false it only
-    // looks.
-    auto reap = [&s, &end](bool block) {
+    // looks. Under the stop's lock, so that its group is never signalled once reaped.
+    auto reap = [&s, &end, &stopAsked](bool block) {
+        std::lock_guard lock(s.stopMutex);
         for (;;) {
             int status = 0;
+            // What a stopped packer started goes with it, while its group is still its own.
+            if (s.stopAsked && block) s.Kill();
             const pid_t r = waitpid(s.pid, &status, block ? 0 : WNOHANG);
             if (r < 0 && errno == EINTR) continue;
             if (r == s.pid) end = EndOf(status);
             // ECHILD: reaped by the system already (SIGCHLD ignored); its end is unknown.
             if (r == s.pid || (r < 0 && errno == ECHILD)) {
                 s.pid = -1;
+                s.group = -1;
+                stopAsked = s.stopAsked;
                 return true;
             }
             return false;
         }
     };
+    // How long poll may wait: until the packer's end, or a stopped packer's time is up.
+    auto pollTimeout = [&s]() {
+        int timeout = s.pidfd >= 0 ? -1 : kFallbackPollMs;
+        std::lock_guard lock(s.stopMutex);
+        if (!s.termDone || s.killDone) return timeout;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            s.termSent + kStopGrace - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            s.Kill();
+            return timeout;
+        }
+        const int leftMs = static_cast<int>(left.count()) + 1;
+        return timeout < 0 ? leftMs : std::min(timeout, leftMs);
+    };
 
     // Both pipes are read as data comes, so a child that fills either never blocks.
     bool ended = false;
     while (!ended) {
-        pollfd fds[3] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0}};
-        const int rc = poll(fds, 3, s.pidfd >= 0 ? -1 : kFallbackPollMs);
+        pollfd fds[4] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0},
+                         {s.wakeFd, POLLIN, 0}};
+        const int rc = poll(fds, 4, pollTimeout());
         if (rc < 0 && errno != EINTR) {
             poll(nullptr, 0, kFallbackPollMs);  // out of kernel memory: try again shortly
             continue;
+        }
+        if (fds[3].revents != 0) {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t n = read(s.wakeFd, &count, sizeof count);
         }
         if (rc <= 0 && s.pidfd >= 0) continue;
         if (out.fd >= 0 && fds[1].revents != 0) out.Drain(buffer);
@@ -416,6 +494,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     CloseFd(s.pidfd);
     end.outputBytes = out.total;
     end.errorBytes = err.total;
+    end.stopped = stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
     return end;
 }
 

@@ -22,6 +22,10 @@ void ChangeCurrentDirectory(const std::string& folder)
 
 rules::PathSyntax NativePathSyntax() { return rules::kPosixPathSyntax; }
 
+rules::PathSyntax PackerPathSyntax() { return rules::kPosixPathSyntax; }
+
+std::filesystem::path FilePath(const std::string& name) { return name; }
+
 // Programs here are files with the execute permission, under any name.
 bool ProgramsByPermission() { return true; }
 

@@ -1,6 +1,7 @@
 #include "platform/packer_process.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -13,6 +14,9 @@
 namespace platform {
 
 namespace {
+
+// The exit code of a packer ended by a stop: the system's own "cancelled by the user".
+constexpr UINT kStoppedExitCode = ERROR_CANCELLED;
 
 // The pipes' size suggestion and the reads' size.
 constexpr DWORD kPipeSize = 4000;
@@ -344,6 +348,22 @@ struct PackerProcess::State {
     HANDLE errRead = nullptr;
     DWORD startError = 0;
     std::string program;  // named in the reason of a failed start
+
+    // Between Stop (any thread) and the run's thread.
+    std::mutex stopMutex;
+    bool stopAsked = false;
+    // The job that holds the packer and all it starts, open while the run lasts; where the
+    // system gives none, the packer alone (`process`) is ended.
+    HANDLE job = nullptr;
+    bool running = false;
+
+    // With stopMutex held: ends what the packer is, or what it holds.
+    void Terminate()
+    {
+        if (!running) return;
+        if (job == nullptr || !TerminateJobObject(job, kStoppedExitCode))
+            TerminateProcess(process, kStoppedExitCode);
+    }
 };
 
 PackerProcess::PackerProcess() : state_(std::make_unique<State>()) {}
@@ -354,6 +374,8 @@ PackerProcess::~PackerProcess()
     Close(state_->outRead);
     Close(state_->errRead);
     Close(state_->process);
+    // Not killing on close: a packer still running goes on.
+    Close(state_->job);
 }
 
 int PackerProcess::StartError() const { return static_cast<int>(state_->startError); }
@@ -396,22 +418,42 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (!startup.Ready()) return fail(GetLastError());
 
     // The system takes the program from the line's front, or from the path given apart; the
-    // packer's runtime splits the rest into the same arguments.
+    // packer's runtime splits the rest into the same arguments. It starts suspended, so
+    // that it is in its job before it can start anything that would escape a stop.
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(launch.application.empty() ? nullptr : launch.application.c_str(),
                         launch.commandLine.data(), nullptr, nullptr, TRUE,
-                        PackerStartup::kCreationFlags, nullptr, nullptr, startup.Info(), &started)) {
+                        PackerStartup::kCreationFlags | CREATE_SUSPENDED, nullptr, nullptr,
+                        startup.Info(), &started)) {
         return fail(GetLastError());
     }
     // The packer holds its own copies; with ours closed each pipe ends when the packer's
     // copy does.
     Close(outWrite);
     Close(errWrite);
-    CloseHandle(started.hThread);
+    // A job the system will not give or take the packer into leaves only the packer to stop.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job != nullptr && !AssignProcessToJobObject(job, started.hProcess)) Close(job);
     s.process = started.hProcess;
     s.outRead = outRead;
     s.errRead = errRead;
+    {
+        std::lock_guard lock(s.stopMutex);
+        s.job = job;
+        s.running = true;
+        if (s.stopAsked) s.Terminate();  // asked for before the packer existed
+    }
+    ResumeThread(started.hThread);
+    CloseHandle(started.hThread);
     return true;
+}
+
+void PackerProcess::Stop()
+{
+    State& s = *state_;
+    std::lock_guard lock(s.stopMutex);
+    s.stopAsked = true;
+    s.Terminate();
 }
 
 PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
@@ -438,9 +480,17 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     // Everything the packer wrote is in the pipes or read by now.
     for (PipeReader& reader : readers) reader.TakeHeld();
     PackerEnd end = EndOf(s.process);
+    {
+        std::lock_guard lock(s.stopMutex);
+        // What a stopped packer started goes with it.
+        if (s.stopAsked && s.job != nullptr) TerminateJobObject(s.job, kStoppedExitCode);
+        end.stopped = s.stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
+        s.running = false;
+        Close(s.job);
+        Close(s.process);
+    }
     Close(s.outRead);
     Close(s.errRead);
-    Close(s.process);
     output = Utf8FromAnsi(readers[0].kept);
     errors = Utf8FromAnsi(readers[1].kept);
     end.outputBytes = readers[0].total;

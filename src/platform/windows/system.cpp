@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "rules/temporary_file.h"
 
 namespace platform {
 
@@ -30,6 +31,11 @@ void ChangeCurrentDirectory(const std::string& folder)
 }
 
 rules::PathSyntax NativePathSyntax() { return rules::kWindowsPathSyntax; }
+
+rules::PathSyntax PackerPathSyntax() { return rules::kWindowsPackerPathSyntax; }
+
+// The library would read a narrow name in the ANSI code page.
+std::filesystem::path FilePath(const std::string& name) { return Wide(name); }
 
 // Programs here are told by their extension: the program's own filter is all there is.
 bool ProgramsByPermission() { return false; }

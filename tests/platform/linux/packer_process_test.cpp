@@ -339,3 +339,109 @@ TEST_F(PackerProcessTest, PackerOutlivesItsReaderWhateverWeDoWithSigpipe)
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits up to 5 s for the stand-in to write a file.
+bool AppearsSoon(const std::string& path)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(path);
+}
+
+// A stop from another thread while the run waits ends the packer and the helper it
+// started (a process of its group): the run ends as stopped, not as ended by a signal
+// of its own, with what the packer wrote before; a stop asked for again, or after the
+// end, changes nothing.
+TEST_F(PackerProcessTest, StopEndsThePackerAndWhatItStartedFromAnotherThread)
+{
+    const std::string pidFile = scratch_.Path() + "/linger.pid";
+    const std::string endFile = scratch_.Path() + "/end.txt";
+    SetVariable("FAKE_UPX_LINGER", "60");
+    SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
+    SetVariable("FAKE_UPX_TRICKLE", "600");
+    SetVariable("FAKE_UPX_END", endFile);
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::thread stopper([&] {
+        if (AppearsSoon(pidFile)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        process.Stop();
+        process.Stop();
+    });
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    stopper.join();
+    process.Stop();
+
+    EXPECT_TRUE(end.stopped);
+    EXPECT_EQ(end.way, PackerEnd::Way::Signal);
+    EXPECT_EQ(end.code, static_cast<unsigned long>(SIGTERM));
+    EXPECT_TRUE(output.starts_with("trickle 1\n")) << output;
+    EXPECT_FALSE(std::filesystem::exists(endFile)) << "the packer ran to its end";
+    const pid_t helper = std::atoi(ReadFile(pidFile).c_str());
+    ASSERT_GT(helper, 0);
+    bool helperGone = false;
+    for (int i = 0; i < 200 && !helperGone; ++i) {
+        helperGone = !ProcessRuns(helper);
+        if (!helperGone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(helperGone) << "the packer's helper outlived the stop";
+    if (!helperGone) kill(helper, SIGKILL);
+}
+
+// A stop asked for before the packer exists ends it as soon as it does: it never gets to
+// its work.
+TEST_F(PackerProcessTest, StopBeforeStartEndsThePackerAtOnce)
+{
+    const std::string record = scratch_.Path() + "/record.txt";
+    SetVariable("FAKE_UPX_SLEEP", "30");
+    SetVariable("FAKE_UPX_RECORD", record);
+    PackerProcess process;
+    process.Stop();
+    const auto begin = Clock::now();
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    EXPECT_TRUE(end.stopped);
+    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(20));
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+// A packer that ignores SIGTERM is killed, with all its group, a little later; and a
+// packer that ended well is no stopped run, whatever is asked after.
+TEST_F(PackerProcessTest, APackerDeafToTheStopIsKilledAfterItsGrace)
+{
+    SetVariable("FAKE_UPX_IGNORE_TERM", "1");
+    SetVariable("FAKE_UPX_TRICKLE", "600");
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        process.Stop();
+    });
+    const auto begin = Clock::now();
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    const auto took = Clock::now() - begin;
+    stopper.join();
+    EXPECT_TRUE(end.stopped);
+    EXPECT_EQ(end.way, PackerEnd::Way::Signal);
+    EXPECT_EQ(end.code, static_cast<unsigned long>(SIGKILL));
+    EXPECT_GE(took, std::chrono::milliseconds(2000));
+    EXPECT_LT(took, std::chrono::seconds(30));
+
+    ClearStandInVariables();
+    PackerProcess done;
+    ASSERT_TRUE(done.Start(Command("-V")));
+    const PackerEnd well = done.WaitForEnd(output, errors, kLimit);
+    done.Stop();
+    EXPECT_FALSE(well.stopped);
+    EXPECT_EQ(well.way, PackerEnd::Way::Exited);
+}
+
+}  // namespace
+}  // namespace platform

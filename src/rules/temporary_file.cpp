@@ -1,0 +1,33 @@
+#include "rules/temporary_file.h"
+
+#include <cstdio>
+
+namespace rules {
+
+std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax)
+{
+    const std::size_t separator = file.find_last_of(syntax.separators);
+    const std::size_t name = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = file.rfind('.');
+    const std::string stem = dot != std::string::npos && dot >= name ? file.substr(0, dot) : file;
+    if (attempt <= 0) return stem + ".upx";
+    char extension[8];
+    std::snprintf(extension, sizeof extension, ".%03d", (attempt - 1) % 1000);
+    return stem + extension;
+}
+
+std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    bool optionsOver = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsOver && argument == "--") {
+            optionsOver = true;
+            continue;
+        }
+        if (optionsOver || argument.empty() || argument[0] != '-') files.push_back(argument);
+    }
+    return files;
+}
+
+}  // namespace rules

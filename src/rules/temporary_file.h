@@ -1,0 +1,30 @@
+#pragma once
+// Where the packer writes a file's result before it puts it in place of the file: beside
+// the file, under the file's name with its extension replaced, so that a run cut short
+// can be tidied up after it.
+
+#include <string>
+#include <vector>
+
+#include "rules/file_path.h"
+
+namespace rules {
+
+// The packer on Windows also takes "/" between folders, besides "\" and ":".
+inline constexpr PathSyntax kWindowsPackerPathSyntax{"\\/:"};
+
+// How many names the packer tries for a file's result: the first that does not exist is
+// taken, and with none free the file is not packed.
+inline constexpr int kTemporaryNameAttempts = 1000;
+
+// The packer's name for a file's result at that attempt (0 .. kTemporaryNameAttempts-1):
+// the file's extension (from the last "." of its last part, which may be its first
+// character) replaced by ".upx", or ".upx" added where it has none; attempt n after the
+// first replaces it by ".000", ".001" ... instead.
+std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax);
+
+// The arguments the packer takes for files: all but its options (those that start with
+// "-"), and after a "--" every one.
+std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments);
+
+}  // namespace rules
