@@ -45,6 +45,25 @@ TEST_F(RunTest, TheControlsShowTheRun)
     EXPECT_EQ(window->Memo1->toPlainText(), QString::fromUtf8(">upx -V\n\none\n圧縮\n\nthree"));
 }
 
+// The File menu's stop item serves while a run goes and ends it as stopped.
+TEST_F(RunTest, TheStopItemEndsTheRun)
+{
+    ::setenv("FAKE_UPX_SLEEP", "30", 1);
+    Show();
+    EXPECT_EQ(window->File1->actions(), (QList<QAction*>{window->Stop1, window->Exit1}));
+    EXPECT_EQ(window->Stop1->text(), QString::fromUtf8("upxを中止(&S)"));
+    EXPECT_FALSE(window->Stop1->isEnabled());
+    window->Version1->trigger();
+    EXPECT_TRUE(window->Stop1->isEnabled());
+    ASSERT_TRUE(WaitUntil([this] { return StatusLine() == " upxの実行中..."; }));
+    window->Stop1->trigger();
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
+    EXPECT_FALSE(window->Stop1->isEnabled());
+    EXPECT_TRUE(CommandMenuEnabled());
+    EXPECT_EQ(StatusLine(), " upxを中止しました。");
+    EXPECT_EQ(window->Memo1->toPlainText(), QString::fromUtf8(">upx -V\n\nupxを中止しました。"));
+}
+
 TEST_F(RunTest, RefusedCompressBeepsAndSaysWhy)
 {
     Show();

@@ -61,7 +61,7 @@ TEST_F(StartTest, MenusInOrderWithTheirCaptions)
     };
     EXPECT_EQ(captions(w.MainMenu1),
               (QStringList{"ファイル(&F)", "コマンド(&C)", "ヘルプ(&H)"}));
-    EXPECT_EQ(captions(w.File1), (QStringList{"終了(&X)"}));
+    EXPECT_EQ(captions(w.File1), (QStringList{"upxを中止(&S)", "終了(&X)"}));
     EXPECT_EQ(captions(w.Command1),
               (QStringList{"圧縮(&C)", "復元(&D)", "検査(&T)", "一覧(&L)", "-",
                            "ライセンス表示(&S)", "ヘルプ(&H)", "バージョン(&V)"}));

@@ -431,5 +431,71 @@ TEST_F(PackerProcessTest, ThePackersPipeIsOfAnUnguessableNameAndOpenToThisUserAl
     EXPECT_EQ(names.size(), named) << "two runs' pipes had the same name";
 }
 
+// Waits up to 5 s for the stand-in to write a file.
+bool AppearsSoon(const std::string& path)
+{
+    for (int i = 0; i < 500 && !FileExists(path); ++i) Sleep(10);
+    return FileExists(path);
+}
+
+// A stop from another thread while the run waits ends the packer and the helper it
+// started (both in the packer's job): the run ends as stopped, with what the packer wrote
+// before; a stop asked for again, or after the end, changes nothing.
+TEST_F(PackerProcessTest, StopEndsThePackerAndWhatItStartedFromAnotherThread)
+{
+    const std::string pidFile = ScratchFile("linger.pid", "");
+    const std::string endFile = ScratchFile("end.txt", "");
+    DeleteFileW(Wide(pidFile).c_str());
+    DeleteFileW(Wide(endFile).c_str());
+    SetVariable("FAKE_UPX_LINGER", "60");
+    SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
+    SetVariable("FAKE_UPX_TRICKLE", "600");
+    SetVariable("FAKE_UPX_END", endFile);
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::thread stopper([&] {
+        if (AppearsSoon(pidFile)) Sleep(300);
+        process.Stop();
+        process.Stop();
+    });
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    stopper.join();
+    process.Stop();
+
+    EXPECT_TRUE(end.stopped);
+    EXPECT_EQ(end.way, PackerEnd::Way::Exited);
+    EXPECT_NE(end.code, 0u);
+    EXPECT_EQ(output.rfind("trickle 1\n", 0), 0u) << output;
+    EXPECT_FALSE(FileExists(endFile)) << "the packer ran to its end";
+    const DWORD helper = std::stoul("0" + ReadFileBytes(pidFile));
+    ASSERT_GT(helper, 0u);
+    HANDLE process2 = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, helper);
+    if (process2 != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(process2, 2000), static_cast<DWORD>(WAIT_OBJECT_0))
+            << "the packer's helper outlived the stop";
+        TerminateProcess(process2, 0);
+        CloseHandle(process2);
+    }
+}
+
+// A stop asked for before the packer exists ends it before it runs a line.
+TEST_F(PackerProcessTest, StopBeforeStartEndsThePackerAtOnce)
+{
+    const std::string record = ScratchFile("record.txt", "");
+    DeleteFileW(Wide(record).c_str());
+    SetVariable("FAKE_UPX_SLEEP", "30");
+    SetVariable("FAKE_UPX_RECORD", record);
+    PackerProcess process;
+    process.Stop();
+    const DWORD begin = GetTickCount();
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    EXPECT_TRUE(end.stopped);
+    EXPECT_LT(GetTickCount() - begin, 20000u);
+    EXPECT_FALSE(FileExists(record));
+}
+
 }  // namespace
 }  // namespace platform
