@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "packer_fixture.h"
@@ -114,6 +117,60 @@ TEST_F(PackerProcessTest, ReportsHowThePackerEndedAndHowMuchCame)
         EXPECT_EQ(end.errorBytes, c.errorBytes);
         EXPECT_EQ(result.output.size(), std::min(c.outputBytes, kLimit));
     }
+}
+
+// A stop from another thread while the run waits ends the packer and the helper it
+// started (Linux: a process of its group; Windows: of its job): the run ends as stopped,
+// with what the packer wrote before; a stop asked for again, or after the end, changes
+// nothing.
+TEST_F(PackerProcessTest, StopEndsThePackerAndWhatItStartedFromAnotherThread)
+{
+    const std::string pidFile = ScratchFile("linger.pid", "");
+    const std::string endFile = ScratchFile("end.txt", "");
+    SetVariable("FAKE_UPX_LINGER", "60");
+    SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
+    SetVariable("FAKE_UPX_TRICKLE", "600");
+    SetVariable("FAKE_UPX_END", endFile);
+    platform::PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::thread stopper([&] {
+        // Once the helper is there and the packer has written a line.
+        for (int i = 0; i < 500 && ReadBytes(pidFile).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        process.Stop();
+        process.Stop();
+    });
+    std::string output, errors;
+    const platform::PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    stopper.join();
+    process.Stop();
+
+    EXPECT_TRUE(end.stopped);
+    EXPECT_FALSE(end.way == platform::PackerEnd::Way::Exited && end.code == 0);
+    EXPECT_EQ(output.substr(0, 10), "trickle 1\n");
+    EXPECT_TRUE(ReadBytes(endFile).empty()) << "the packer ran to its end";
+    const unsigned long helper = std::strtoul(ReadBytes(pidFile).c_str(), nullptr, 10);
+    ASSERT_GT(helper, 0u);
+    EXPECT_TRUE(EndsSoon(helper)) << "the packer's helper outlived the stop";
+}
+
+// A stop asked for before the packer exists ends it as soon as it does: it never gets to
+// its work.
+TEST_F(PackerProcessTest, StopBeforeStartEndsThePackerAtOnce)
+{
+    const std::string record = ScratchFile("record.txt", "");
+    SetVariable("FAKE_UPX_SLEEP", "30");
+    SetVariable("FAKE_UPX_RECORD", record);
+    platform::PackerProcess process;
+    process.Stop();
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::string output, errors;
+    const platform::PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+    EXPECT_TRUE(end.stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+    EXPECT_TRUE(ReadBytes(record).empty());
 }
 
 }  // namespace

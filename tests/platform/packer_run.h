@@ -62,6 +62,10 @@ protected:
     virtual void SetVariable(const char* name, const std::string& value) const = 0;
     // Writes a file in the test's folder and returns its full path.
     virtual std::string ScratchFile(const std::string& name, const std::string& bytes) const = 0;
+    // A file's bytes; none where there is no file.
+    virtual std::string ReadBytes(const std::string& path) const = 0;
+    // Whether the process of that id ends within 2 s; one that does not is ended then.
+    virtual bool EndsSoon(unsigned long pid) const = 0;
 
     // Runs the packer with these arguments after its path and waits for its end.
     Result Run(const std::string& arguments, platform::PackerEnd* end = nullptr) const

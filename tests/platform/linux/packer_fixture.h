@@ -4,12 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "../packer_run.h"
 #include "scratch_folder.h"
+
+// Alive and not a zombie: a process that has ended shows state Z until it is reaped.
+inline bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
 
 // The stand-in packer copied to ".../フォルダ a b/upx", and a separate working folder.
 class PackerProcessTest : public testing_support::PackerTestBase {
@@ -36,6 +50,20 @@ protected:
     std::string ScratchFile(const std::string& name, const std::string& bytes) const override
     {
         return scratch_.File(name, bytes);
+    }
+    std::string ReadBytes(const std::string& path) const override
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    bool EndsSoon(unsigned long pid) const override
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (!ProcessRuns(static_cast<pid_t>(pid))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(static_cast<pid_t>(pid), SIGKILL);
+        return false;
     }
 
     testing_support::ScratchFolder scratch_;

@@ -45,15 +45,6 @@ std::size_t OpenDescriptorCount()
     return count;
 }
 
-// Alive and not a zombie: a process that has ended shows state Z until it is reaped.
-bool ProcessRuns(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
 
 TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
 {
@@ -344,72 +335,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Waits up to 5 s for the stand-in to write a file.
-bool AppearsSoon(const std::string& path)
-{
-    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::filesystem::exists(path);
-}
-
-// A stop from another thread while the run waits ends the packer and the helper it
-// started (a process of its group): the run ends as stopped, not as ended by a signal
-// of its own, with what the packer wrote before; a stop asked for again, or after the
-// end, changes nothing.
-TEST_F(PackerProcessTest, StopEndsThePackerAndWhatItStartedFromAnotherThread)
-{
-    const std::string pidFile = scratch_.Path() + "/linger.pid";
-    const std::string endFile = scratch_.Path() + "/end.txt";
-    SetVariable("FAKE_UPX_LINGER", "60");
-    SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
-    SetVariable("FAKE_UPX_TRICKLE", "600");
-    SetVariable("FAKE_UPX_END", endFile);
-    PackerProcess process;
-    ASSERT_TRUE(process.Start(Command("a.exe")));
-    std::thread stopper([&] {
-        if (AppearsSoon(pidFile)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        process.Stop();
-        process.Stop();
-    });
-    std::string output, errors;
-    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
-    stopper.join();
-    process.Stop();
-
-    EXPECT_TRUE(end.stopped);
-    EXPECT_EQ(end.way, PackerEnd::Way::Signal);
-    EXPECT_EQ(end.code, static_cast<unsigned long>(SIGTERM));
-    EXPECT_TRUE(output.starts_with("trickle 1\n")) << output;
-    EXPECT_FALSE(std::filesystem::exists(endFile)) << "the packer ran to its end";
-    const pid_t helper = std::atoi(ReadFile(pidFile).c_str());
-    ASSERT_GT(helper, 0);
-    bool helperGone = false;
-    for (int i = 0; i < 200 && !helperGone; ++i) {
-        helperGone = !ProcessRuns(helper);
-        if (!helperGone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(helperGone) << "the packer's helper outlived the stop";
-    if (!helperGone) kill(helper, SIGKILL);
-}
-
-// A stop asked for before the packer exists ends it as soon as it does: it never gets to
-// its work.
-TEST_F(PackerProcessTest, StopBeforeStartEndsThePackerAtOnce)
-{
-    const std::string record = scratch_.Path() + "/record.txt";
-    SetVariable("FAKE_UPX_SLEEP", "30");
-    SetVariable("FAKE_UPX_RECORD", record);
-    PackerProcess process;
-    process.Stop();
-    const auto begin = Clock::now();
-    ASSERT_TRUE(process.Start(Command("a.exe")));
-    std::string output, errors;
-    const PackerEnd end = process.WaitForEnd(output, errors, kLimit);
-    EXPECT_TRUE(end.stopped);
-    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(20));
-    EXPECT_FALSE(std::filesystem::exists(record));
-}
 
 // A packer that ignores SIGTERM is killed, with all its group, a little later; and a
 // packer that ended well is no stopped run, whatever is asked after.

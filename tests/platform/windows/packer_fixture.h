@@ -48,6 +48,19 @@ protected:
     {
         return scratch_.File(name, bytes);
     }
+    std::string ReadBytes(const std::string& path) const override
+    {
+        return testing_support::ReadFileBytes(path);
+    }
+    bool EndsSoon(unsigned long pid) const override
+    {
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+        if (process == nullptr) return true;  // gone already
+        const bool ended = WaitForSingleObject(process, 2000) == WAIT_OBJECT_0;
+        if (!ended) TerminateProcess(process, 0);
+        CloseHandle(process);
+        return ended;
+    }
 
     testing_support::ScratchFolder scratch_;
     std::string folder_;
