@@ -40,8 +40,6 @@ std::string AbnormalEndText(const platform::PackerEnd& end)
     return {};
 }
 
-}  // namespace
-
 // What the pane says of a temporary file the stopped packer left.
 std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
 {
@@ -59,11 +57,13 @@ std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
     return {};
 }
 
+}  // namespace
+
 std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
 {
     // Asked for: neither an abnormal end nor an error.
     std::string text = end.stopped ? kStatusStopped : AbnormalEndText(end);
-    if (text.empty() && !end.stopped && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
+    if (text.empty() && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
         text = "upxはエラーで終了しました（終了コード " + std::to_string(static_cast<int>(end.code)) + "）。";
     if (text.empty() && end.outputBytes == 0) text = kStatusNoOutput;
     if (end.outputBytes > limit || end.errorBytes > limit) text += kStatusCut;
@@ -79,7 +79,8 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
     if (end.errorBytes > limit)
         lines.push_back("（upxのエラー出力の残り " + Grouped(end.errorBytes - limit) + " バイトを省略しました）");
     if (end.stopped) {
-        for (const platform::TemporaryFileOutcome& outcome : recovered) lines.push_back(RecoveredLine(outcome));
+        for (const platform::TemporaryFileOutcome& outcome : recovered)
+            lines.push_back(RecoveredLine(outcome));
         lines.push_back(kStatusStopped);
     } else if (std::string abnormal = AbnormalEndText(end); !abnormal.empty()) {
         lines.push_back(std::move(abnormal));

@@ -31,10 +31,9 @@ TemporaryFiles::TemporaryFiles(const std::vector<std::string>& packerArguments)
 {
     for (const std::string& file : rules::PackerFileArguments(packerArguments)) {
         Entry entry{file, {}, Absolute(file), {}, {}};
+        if (!Exists(entry.filePath)) continue;  // nothing of it can be lost
         std::error_code error;
-        const fs::file_status status = fs::symlink_status(entry.filePath, error);
-        if (!fs::exists(status)) continue;  // nothing of it can be lost
-        entry.permissions = status.permissions();
+        entry.permissions = fs::status(entry.filePath, error).permissions();
         for (int attempt = 0; attempt < rules::kTemporaryNameAttempts; ++attempt) {
             std::string temporary = rules::TemporaryFileName(file, attempt, PackerPathSyntax());
             fs::path path = Absolute(temporary);

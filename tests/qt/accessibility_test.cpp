@@ -90,6 +90,7 @@ TEST_F(AccessibilityTest, EveryControlByItsNameWithAnAccessibleName)
         {CONTROL(Memo1), "出力"},
         {CONTROL(MainMenu1), "メニューバー"},
         {CONTROL(File1), "ファイル(F)"},
+        {CONTROL(Stop1), "upxを中止(S)"},
         {CONTROL(Exit1), "終了(X)"},
         {CONTROL(Panel1), "入力"},
         {CONTROL(EditFileName1), "ファイル名"},

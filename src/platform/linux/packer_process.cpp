@@ -172,8 +172,9 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
         int failure = 0;
         // A process group of its own, so that a stop reaches whatever the packer starts;
         // the parent waits for the exec, so the group exists before it can be signalled.
-        if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
-            dup2(errFd, STDERR_FILENO) < 0 || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+        if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
+            dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
+            sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;
         } else {
             // The report pipe stays: the exec closes it, or it carries the failure.
