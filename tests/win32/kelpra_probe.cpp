@@ -9,6 +9,9 @@
 //   text NAME          a control's text; NAME: the control's name in the window's
 //                      description (EditFileName1, Memo1, StatusBar1, Label1 ...)
 //   set NAME TEXT      sets a control's text (escaped as the answers are)
+//   dialogname TEXT    sets the text of the shown open dialog's file-name box, as a
+//                      selection in its list fills it (typing 70,000 characters is too
+//                      slow): "ok", "no dialog" or "no name box"
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
 //   point NAME         the screen point "x y" at a control's middle (to click it)
@@ -27,6 +30,7 @@
 #include "core/main_form.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -185,6 +189,20 @@ std::string Answer(const std::string& request)
     if (verb == "other") {
         HWND other = OtherWindow(window);
         return other ? Escape(Describe(other)) : "none";
+    }
+    if (verb == "dialogname") {
+        HWND dialog = OtherWindow(window);
+        if (!dialog) return "no dialog";
+        // The file-name box: a combo box in the dialog's current template, an edit in
+        // older ones.
+        HWND box = GetDlgItem(dialog, cmb13);
+        if (!box) box = GetDlgItem(dialog, edt1);
+        if (!box) return "no name box";
+        std::string text = request.substr(verb.size());
+        if (!text.empty()) text.erase(0, 1);
+        const std::wstring wide = probe::FromUtf8(Unescape(text));
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        return "ok";
     }
 
     const auto control = kControls.find(name);
