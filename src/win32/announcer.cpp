@@ -54,11 +54,12 @@ void TAnnouncer::MakeRegions()
     }
 }
 
-bool TAnnouncer::RaiseNotificationEvent(HWND region, const std::wstring& text)
+bool TAnnouncer::RaiseNotificationEvent(const std::wstring& text)
 {
     if (!FHostProvider || !FRaiseNotification) return false;
+    // Raised by the window itself: readers take notifications from the foreground window.
     IUnknown* provider = nullptr;
-    if (FAILED(FHostProvider(region, &provider)) || !provider) return false;
+    if (FAILED(FHostProvider(FWindow, &provider)) || !provider) return false;
     BSTR words = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     BSTR activity = SysAllocString(L"Kelpra.Status");
     const HRESULT raised = FRaiseNotification(provider, kNotificationKindOther, kNotificationProcessingAll,
@@ -77,6 +78,6 @@ void TAnnouncer::Announce(const std::wstring& text)
     SetWindowTextW(region, text.c_str());
     // The notification carries its words itself; where the system has none, the region
     // says it changed.
-    if (!RaiseNotificationEvent(region, text))
+    if (!RaiseNotificationEvent(text))
         NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region, OBJID_CLIENT, CHILDID_SELF);
 }

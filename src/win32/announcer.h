@@ -26,7 +26,7 @@ private:
     using RaiseNotification = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
 
     void MakeRegions();
-    bool RaiseNotificationEvent(HWND region, const std::wstring& text);
+    bool RaiseNotificationEvent(const std::wstring& text);
 
     HWND FWindow;
     // Live regions that sight never meets (no size), used in turn: an announcement keeps
