@@ -28,8 +28,10 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
 // permission bits, its owner and group (its group alone where the owner cannot be kept),
 // its extended attributes and access list; a file with more than one name (hard links) is
 // written in place instead, so that every name keeps it. The temporary files of earlier
-// saves that were cut short are removed. On Windows it keeps its hidden and system
-// attributes. A read-only file is refused. False when the file or its folder cannot be
+// saves that were cut short are removed. On Windows the system's replace puts it in
+// place, keeping its access list, streams and attributes (its hidden and system attributes
+// are set on the new file beforehand, too); a replace that cannot keep them leaves the
+// file as it was. A read-only file is refused. False when the file or its folder cannot be
 // written.
 bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
 

@@ -9,6 +9,7 @@
 
 #include "core/ui_gate.h"
 #include "rules/output_lines.h"
+#include "win32/announcer.h"
 #include "win32/kelpra_ids.h"
 #include "win32/open_dialog.h"
 #include "win32/text.h"
@@ -481,9 +482,11 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     LetRedraw(Memo1, bar);
 }
 
-// Windows screen readers read the status bar control's parts themselves; no announcement
-// of its own is raised here.
-void TKelpraWindow::Announce(const std::string&) {}
+void TKelpraWindow::Announce(const std::string& text)
+{
+    if (!FAnnouncer) FAnnouncer = std::make_unique<TAnnouncer>(Handle);
+    FAnnouncer->Announce(Wide(text));
+}
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)
 {

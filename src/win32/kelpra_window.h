@@ -18,6 +18,8 @@
 #include "core/Main.h"
 #include "core/main_form.h"
 
+class TAnnouncer;
+
 class TKelpraWindow : public core::TKelpraView {
 public:
     explicit TKelpraWindow(HINSTANCE instance);
@@ -81,5 +83,6 @@ private:
     bool FShutDown = false;
     std::array<HWND, core::kControlCount> FControls{};  // none for the panel: see CreateControls
     std::array<HWND, rules::kSliderCaptionCount> FSliderCaptions{};
+    std::unique_ptr<TAnnouncer> FAnnouncer;  // made with the first announcement
     std::unique_ptr<core::TKelpraMain> FKelpra;
 };

@@ -9,6 +9,9 @@
 //   text NAME          a control's text; NAME: the control's name in the window's
 //                      description (EditFileName1, Memo1, StatusBar1, Label1 ...)
 //   set NAME TEXT      sets a control's text (escaped as the answers are)
+//   dialogname TEXT    sets the text of the shown open dialog's file-name box, as a
+//                      selection in its list fills it (typing 70,000 characters is too
+//                      slow): "ok", "no dialog" or "no name box"
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
 //   point NAME         the screen point "x y" at a control's middle (to click it)
@@ -18,6 +21,9 @@
 //                      "inactive" while the window is not the foreground window
 //   other              "class|title|static texts" of a shown window of the program's
 //                      other than the main window (a box or dialog), or "none"
+//   heard              what the program announced to a screen reader since the last
+//                      "heard": the accessible name of each object it raised a live
+//                      region change for, read now (late, as a reader may), joined by "|"
 //   maximize, restore  the window's system commands, as its frame's buttons give them
 //   zoomed             "yes" while the window is maximized, else "no"
 //   quit
@@ -27,14 +33,19 @@
 #include "core/main_form.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <fcntl.h>
 #include <io.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace kelpra_win32;
 
@@ -118,6 +129,52 @@ HWND OtherWindow(HWND main)
     return search.found;
 }
 
+// What a screen reader would hear: the objects that the program says changed as live
+// regions, kept as the events come (on a thread of their own with its message loop, as
+// events from another process arrive as messages) and read when asked, late, as a screen
+// reader may read them.
+struct Event {
+    HWND window;
+    LONG object, child;
+};
+std::mutex heardLock;
+std::vector<Event> heard;
+
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    DWORD process = 0, kelpraProcess = 0;
+    GetWindowThreadProcessId(window, &process);
+    HWND kelpra = probe::FindKelpra();
+    if (!kelpra || (GetWindowThreadProcessId(kelpra, &kelpraProcess), process != kelpraProcess)) return;
+    std::lock_guard<std::mutex> lock(heardLock);
+    heard.push_back({window, object, child});
+}
+
+std::string AccessibleName(const Event& event)
+{
+    IAccessible* accessible = nullptr;
+    VARIANT which;
+    VariantInit(&which);
+    if (FAILED(AccessibleObjectFromEvent(event.window, event.object, event.child, &accessible, &which)) ||
+        !accessible)
+        return "(no object)";
+    BSTR text = nullptr;
+    const std::string name = SUCCEEDED(accessible->get_accName(which, &text)) && text ? probe::Utf8(text)
+                                                                                       : "(no name)";
+    SysFreeString(text);
+    accessible->Release();
+    return name;
+}
+
+void Listen()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                    LiveRegionChanged, 0, 0, WINEVENT_OUTOFCONTEXT);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+}
+
 std::string Describe(HWND window)
 {
     wchar_t kind[256] = L"";
@@ -151,6 +208,16 @@ std::string Answer(const std::string& request)
                }) ? "ok" : "none";
     }
     if (verb == "gone") return WaitFor([] { return probe::FindKelpra() == nullptr; }) ? "ok" : "still";
+    if (verb == "heard") {
+        std::vector<Event> events;
+        {
+            std::lock_guard<std::mutex> lock(heardLock);
+            events.swap(heard);
+        }
+        std::string names;
+        for (const Event& event : events) names += (names.empty() ? "" : "|") + AccessibleName(event);
+        return Escape(names);
+    }
 
     HWND window = probe::FindKelpra();
     if (!window) return "no window";
@@ -186,6 +253,20 @@ std::string Answer(const std::string& request)
         HWND other = OtherWindow(window);
         return other ? Escape(Describe(other)) : "none";
     }
+    if (verb == "dialogname") {
+        HWND dialog = OtherWindow(window);
+        if (!dialog) return "no dialog";
+        // The file-name box: a combo box in the dialog's current template, an edit in
+        // older ones.
+        HWND box = GetDlgItem(dialog, cmb13);
+        if (!box) box = GetDlgItem(dialog, edt1);
+        if (!box) return "no name box";
+        std::string text = request.substr(verb.size());
+        if (!text.empty()) text.erase(0, 1);
+        const std::wstring wide = probe::FromUtf8(Unescape(text));
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        return "ok";
+    }
 
     const auto control = kControls.find(name);
     if (control == kControls.end()) return "unknown control " + name;
@@ -217,6 +298,8 @@ std::string Answer(const std::string& request)
 int main()
 {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n" ends an answer, not "\r\n"
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::thread(Listen).detach();
     std::string request;
     while (std::getline(std::cin, request)) {
         if (!request.empty() && request.back() == '\r') request.pop_back();

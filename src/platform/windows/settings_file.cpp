@@ -72,19 +72,47 @@ bool WriteAll(HANDLE file, const std::string& bytes)
 // The temporary files of a save are named "<file>.<process id>.<number>.tmp", beside it.
 std::wstring TempPrefix(const std::wstring& path) { return path + L"."; }
 
+// A new name of this save's beside `path`.
+std::wstring TempName(const std::wstring& path)
+{
+    return TempPrefix(path) + std::to_wstring(GetCurrentProcessId()) + L"." +
+           std::to_wstring(std::random_device{}() % 1000000000u) + L".tmp";
+}
+
 // A new file beside `path` that no file has yet, opened for writing; its name in tempPath.
 HANDLE CreateTemp(const std::wstring& path, std::wstring& tempPath)
 {
-    std::random_device seed;
-    std::mt19937 gen(seed());
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = TempPrefix(path) + std::to_wstring(GetCurrentProcessId()) + L"." +
-                   std::to_wstring(gen() % 1000000000u) + L".tmp";
+        tempPath = TempName(path);
         HANDLE file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Puts the complete new file `temp` in place of the existing file `path` by the system's
+// replace, which carries the old file's access list, streams and attributes over to it.
+// The old file is moved to a name of this save's rather than deleted at once, so that it
+// is never lost: where the replace stopped half way (the old file moved aside, the new
+// one not moved in), the new one is moved in, or else the old one back. A replace that
+// cannot carry the old file's security over fails and leaves the file as it was.
+bool ReplaceExisting(const std::wstring& path, const std::wstring& temp)
+{
+    std::wstring backup;
+    for (int tries = 0; tries < 100; ++tries)
+        if (GetFileAttributesW((backup = TempName(path)).c_str()) == INVALID_FILE_ATTRIBUTES) break;
+    if (ReplaceFileW(path.c_str(), temp.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
+        DeleteFileW(backup.c_str());
+        return true;
+    }
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;  // still in place
+    if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(backup.c_str());
+        return true;
+    }
+    MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
 }
 
 bool Running(DWORD process)
@@ -166,10 +194,12 @@ bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
     Handle file(CreateTemp(path, temp));
     if (!file.valid()) return false;
     const bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close() &&
-                    // A hidden or system file stays so.
-                    (!exists || SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes)) &&
-                    MoveFileExW(temp.c_str(), path.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    (exists ? // A hidden or system file stays so, also where the system's
+                              // replace carries nothing over (Wine's).
+                              SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes) &&
+                                  ReplaceExisting(path, temp)
+                            : MoveFileExW(temp.c_str(), path.c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     if (!ok) {
         file.Close();
         DeleteFileW(temp.c_str());

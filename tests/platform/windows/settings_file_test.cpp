@@ -1,11 +1,14 @@
-// The settings file's Windows side: the file attributes, a file held open by another
-// program, and paths that no ANSI code page holds.
+// The settings file's Windows side: the file attributes, access list and streams, a file
+// held open by another program, and paths that no ANSI code page holds.
 
 #include "platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include "../../support/utf16_bytes.h"
 #include "scratch_folder.h"
@@ -45,14 +48,72 @@ TEST(SettingsFile, ReadOnlyFileIsRefusedAndKept)
     SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(SettingsFile, AHiddenFileStaysHidden)
+// Wine's replace carries no attribute over; the save keeps them all the same.
+TEST(SettingsFile, AHiddenSystemFileStaysSo)
 {
     ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
-    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     EXPECT_TRUE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
     EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=2\r\n");
-    EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
+}
+
+// The file's access list as text; empty where it cannot be read.
+std::wstring AccessList(const std::string& path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    wchar_t* text = nullptr;
+    std::wstring list;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                             DACL_SECURITY_INFORMATION, &text, nullptr))
+        list = text;
+    LocalFree(text);
+    LocalFree(descriptor);
+    return list;
+}
+
+bool SetAccessList(const std::string& path, const wchar_t* list)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(list, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    const bool set = GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) &&
+                     SetNamedSecurityInfoW(Wide(path).data(), SE_FILE_OBJECT,
+                                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                           nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(descriptor);
+    return set;
+}
+
+// A file given an access list of its own and a second stream keeps both through a save,
+// which replaces its content. Wine 8 can show neither: it keeps an access list only as
+// the Unix file's mode (read back otherwise than set), its replace carries nothing over,
+// and "name:stream" is a file of its own there.
+TEST(SettingsFile, ItsAccessListAndStreamsStay)
+{
+    ScratchFolder scratch;
+    const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
+    // Everyone may do anything (so that the folder can be removed), the users read.
+    ASSERT_TRUE(SetAccessList(path, L"D:P(A;;FA;;;WD)(A;;FR;;;BU)"));
+    const std::wstring list = AccessList(path);
+    scratch.File("kelpra.INI:notes", "kept");
+    if (list.rfind(L"D:P(", 0) != 0 || EntriesIn(scratch.Path()) != 1)
+        GTEST_SKIP() << "this system keeps no access list as set (" << platform::Utf8(list)
+                     << ") or no second stream of a file (Wine)";
+
+    EXPECT_TRUE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=2\r\n");
+    EXPECT_EQ(AccessList(path), list);
+    EXPECT_EQ(ReadFileBytes(path + ":notes"), "kept");
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
 }
 
