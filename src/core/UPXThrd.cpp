@@ -51,6 +51,8 @@ long long Milliseconds()
 
 std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress)
 {
+    // A run of less than a second, as most are, shows no time.
+    if (seconds < 1 && !progress) return kStatusRunning;
     char elapsed[32];
     if (seconds >= 3600)
         std::snprintf(elapsed, sizeof elapsed, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);

@@ -84,7 +84,8 @@ private:
     const OutputEvent FOnOutput;
 };
 
-// The status line while a run goes: the running text, the time gone by (0:07, 1:02:03) and,
+// The status line while a run goes: the running text, the time gone by (0:07, 1:02:03;
+// none in the first second, unless with the progress) and,
 // where the packer draws it, its progress: the file, the pass of all passes and how far
 // its bar is.
 std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress);

@@ -75,7 +75,7 @@ TEST_F(StreamingTest, TheStatusLineTellsTheProgressDrawn)
     // The file's line cleared and its result printed: the time alone again.
     Print(fd, "\r" + std::string(79, ' ') + "\r    151344 ->     73172   48.35%   linux/amd64   small\n");
     ASSERT_TRUE(WaitUntil([this] { return PaneHas("    151344 ->     73172   48.35%   linux/amd64   small"); }));
-    EXPECT_TRUE(ShownStatusLine().ends_with("upxの実行中... 0:00") || ShownStatusLine().ends_with("upxの実行中... 0:01"))
+    EXPECT_TRUE(ShownStatusLine() == " upxの実行中..." || ShownStatusLine() == " upxの実行中... 0:01")
         << ShownStatusLine();
     Print(fd, "\nPacked 1 file.\n");
     ::close(fd);
