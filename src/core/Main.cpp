@@ -62,14 +62,24 @@ void TKelpraMain::ShowException(const std::exception& error)
                      true);
 }
 
-void TKelpraMain::ShowStatus(int Index, const std::string& Text)
+void TKelpraMain::ShowStatus(int Index, const std::string& Text, bool heard)
 {
     auto& panel = StatusPanels.at(static_cast<size_t>(Index));
     std::string text = " " + Text;
     if (panel.Text != text) panel.Text = std::move(text);
     FView.PaintStatusBar(StatusPanels);
     // Each thing the line says is heard, also when said again; a cleared line is not.
-    if (Index == 0 && !Text.empty()) FView.Announce(Text);
+    if (heard && Index == 0 && !Text.empty()) FView.Announce(Text);
+}
+
+void TKelpraMain::ShowRunOutput(const std::vector<std::string>& Lines, const std::string& StatusText)
+{
+    if (!Lines.empty()) {
+        BulkUpdate update(MemoLines);
+        for (const std::string& line : Lines) MemoLines.Add(line);
+    }
+    // Read on the status line when asked for, never said on every change.
+    ShowStatus(0, StatusText, false);
 }
 
 void TKelpraMain::Refuse(const char* Text)
@@ -152,7 +162,8 @@ void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::s
         FWorker = new TUPXThread(
             Command, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
-            [this](TUPXThread* Sender) { PackerTerminated(Sender); });
+            [this](TUPXThread* Sender) { PackerTerminated(Sender); },
+            [this](const std::vector<std::string>& Lines, const std::string& Text) { ShowRunOutput(Lines, Text); });
     } catch (const std::exception&) {
         // No thread could be made: no completion will follow.
         --FRunCount;
@@ -175,16 +186,17 @@ void TKelpraMain::PackerTerminated(TUPXThread* Sender)
 {
     --FRunCount;
     FWorker = nullptr;  // it frees itself once this returns
-    std::string output = Sender->GetOutput();
+    const std::vector<std::string> outputLeft = Sender->GetOutputLinesLeft();
     std::string errors = Sender->GetErrorOutput();
     std::string reason = Sender->GetStartError();
     const platform::PackerEnd end = Sender->GetEnd();
     {
-        // The output, then the packer's error lines, then why it could not start (only one
+        // The rest of the output (its lines came as the packer printed them), then the
+        // packer's error lines, then why it could not start (only one
         // of the three parts is there then), then what was left out and how the packer
         // ended when that was abnormal, shown with one redraw.
         BulkUpdate update(MemoLines);
-        AddOutputLines(output);
+        for (const std::string& line : outputLeft) MemoLines.Add(line);
         AddOutputLines(errors);
         AddOutputLines(reason);
         for (const std::string& line : EndLines(end, TUPXThread::OutputLimit, Sender->GetRecovered()))

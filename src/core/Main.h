@@ -85,7 +85,10 @@ private:
     // Tests and benchmarks look at the window's state through it.
     friend struct ::KelpraMainProbe;
 
-    void ShowStatus(int Index, const std::string& Text);
+    // Sets a status panel; a non-empty status line is heard unless `heard` is false.
+    void ShowStatus(int Index, const std::string& Text, bool heard = true);
+    // What a run shows as it goes: the output's new lines and the status line, not heard.
+    void ShowRunOutput(const std::vector<std::string>& Lines, const std::string& StatusText);
     // A refused command or choice: the reason on the status line, and the alert sound.
     void Refuse(const char* Text);
     // The general error report: a box with the error's text and a full stop.

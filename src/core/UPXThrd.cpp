@@ -1,5 +1,6 @@
 #include "core/UPXThrd.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "core/texts.h"
@@ -57,7 +58,30 @@ std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
     return {};
 }
 
+long long Milliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress)
+{
+    // A run of less than a second, as most are, shows no time.
+    if (seconds < 1 && !progress) return kStatusRunning;
+    char elapsed[32];
+    if (seconds >= 3600)
+        std::snprintf(elapsed, sizeof elapsed, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(elapsed, sizeof elapsed, "%lld:%02lld", seconds / 60, seconds % 60);
+    std::string text = std::string(kStatusRunning) + " " + elapsed;
+    if (!progress) return text;
+    if (!progress->file.empty()) text += "  " + progress->file;
+    text += "  パス " + std::to_string(progress->pass) + "/" + std::to_string(progress->passes);
+    if (progress->cells > 0) text += "  " + std::to_string(progress->filled * 100 / progress->cells) + "%";
+    return text;
+}
 
 std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
 {
@@ -89,11 +113,12 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
 }
 
 TUPXThread::TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
-                       StatusEvent OnStatus, NotifyEvent OnTerminate)
+                       StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput)
     : FCommand(Command),
       FGate(std::move(gate)),
       FOnStatus(std::move(OnStatus)),
-      FOnTerminate(std::move(OnTerminate))
+      FOnTerminate(std::move(OnTerminate)),
+      FOnOutput(std::move(OnOutput))
 {
     // Last: everything the run reads is in place before it begins.
     platform::StartWorkerThread([this] { ThreadProc(); });
@@ -126,9 +151,18 @@ void TUPXThread::Execute()
         return;
     }
     SetStatus(0, kStatusRunning);
+    FStarted = Milliseconds();
     std::string output;
     std::string errors;
-    FEnd = FPacker.WaitForEnd(output, errors, OutputLimit);
+    platform::PackerReport report;
+    if (FOnOutput) {
+        report = [this](const std::string& kept, const std::optional<rules::PackerProgress>& progress) {
+            ReportRun(kept, progress);
+        };
+    }
+    FEnd = FPacker.WaitForEnd(output, errors, OutputLimit, report);
+    FOutputLines.Take(std::string_view(output).substr(FOutputTaken), FOutputLinesLeft);
+    FOutputLines.Finish(FOutputLinesLeft);
     FOutput = std::move(output);
     FErrorOutput = std::move(errors);
     if (FEnd.stopped) FRecovered = temporaries.Recover();
@@ -140,6 +174,17 @@ void TUPXThread::SetStatus(int Index, const std::string& Text)
     FStatusIndex = Index;
     FStatusText = Text;
     FGate->Synchronize([this] { UpdateStatus(); });
+}
+
+void TUPXThread::ReportRun(const std::string& output, const std::optional<rules::PackerProgress>& progress)
+{
+    std::vector<std::string> lines;
+    FOutputLines.Take(std::string_view(output).substr(FOutputTaken), lines);
+    FOutputTaken = output.size();
+    std::string text = RunningStatusText((Milliseconds() - FStarted) / 1000, progress);
+    if (lines.empty() && text == FRunText) return;
+    FRunText = text;
+    FGate->Synchronize([&] { FOnOutput(lines, text); });
 }
 
 void TUPXThread::UpdateStatus()

@@ -9,13 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/packer_process.h"
 #include "platform/temporary_files.h"
 
+#include "rules/output_lines.h"
 #include "rules/packer_command.h"
+#include "rules/terminal_output.h"
 
 namespace core {
 
@@ -25,17 +28,24 @@ class TUPXThread {
 public:
     using NotifyEvent = std::function<void(TUPXThread* Sender)>;
     using StatusEvent = std::function<void(int Index, const std::string& Text)>;
+    using OutputEvent = std::function<void(const std::vector<std::string>& Lines, const std::string& StatusText)>;
 
     // Starts the run at once. gate: how the worker reaches the UI thread. OnStatus gets
-    // each status text of the run; OnTerminate is called once when the run is over,
-    // whatever its outcome. Both run in the UI thread.
+    // each status text of the run that is to be heard (its start and its end); OnTerminate
+    // is called once when the run is over, whatever its outcome. OnOutput, where given,
+    // gets while the run goes the output's lines as the packer completes them and the
+    // status line's text (the time gone by and the packer's progress), about once a second
+    // and whenever either changed: nothing of it is to be heard. All run in the UI thread.
     TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
-               StatusEvent OnStatus, NotifyEvent OnTerminate);
+               StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput = {});
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
 
     // UI thread, from the completion handler: the first bytes of the packer's output.
     std::string GetOutput() const { return FOutput; }
+    // The output's lines that OnOutput did not get: its last, unfinished line, or all of
+    // them without OnOutput.
+    std::vector<std::string> GetOutputLinesLeft() const { return FOutputLinesLeft; }
     // The first bytes the packer wrote to standard error.
     std::string GetErrorOutput() const { return FErrorOutput; }
     // Why the packer could not be started, as the system words it; empty when it started.
@@ -60,11 +70,18 @@ private:
     void Execute();
     void SetStatus(int Index, const std::string& Text);
     void UpdateStatus();
+    // Hands the lines and the text to OnOutput, unless nothing changed.
+    void ReportRun(const std::string& output, const std::optional<rules::PackerProgress>& progress);
 
     const rules::PackerInvocation FCommand;  // the packer's path and its arguments
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;
+    rules::LineSplitter FOutputLines;
+    std::size_t FOutputTaken = 0;  // bytes of the output given to FOutputLines
+    std::vector<std::string> FOutputLinesLeft;
+    std::string FRunText;  // the running status text last handed over
+    long long FStarted = 0;  // when the packer started, in steady-clock milliseconds
     std::string FErrorOutput;
     std::string FStartError;
     platform::PackerEnd FEnd;
@@ -73,7 +90,14 @@ private:
     std::shared_ptr<core::UiGate> FGate;
     const StatusEvent FOnStatus;
     const NotifyEvent FOnTerminate;
+    const OutputEvent FOnOutput;
 };
+
+// The status line while a run goes: the running text, the time gone by (0:07, 1:02:03;
+// none in the first second, unless with the progress) and,
+// where the packer draws it, its progress: the file, the pass of all passes and how far
+// its bar is.
+std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress);
 
 // The status line at the end of a run that started: that it was stopped, else how the
 // packer ended when that was not well (an abnormal end, else an error exit status, else no

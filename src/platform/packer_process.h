@@ -1,15 +1,21 @@
 #pragma once
 // One run of the packer as a child process: started as a program and its arguments, with
-// standard output and standard error captured through a pipe each and standard input
-// inherited. Linux hands the arguments over as they are; Windows writes them on one command
+// standard output and standard error captured and standard input inherited. Standard error
+// is a pipe. Standard output is a pseudo-terminal on Linux, so that the packer draws its
+// progress and prints each result line at once; what it writes there is taken back to what
+// it writes to a pipe (rules/terminal_output.h) as it comes. Where no pseudo-terminal can
+// be had, and on Windows, standard output is a pipe too. Linux hands the arguments over as they are; Windows writes them on one command
 // line that the packer's runtime reads back as the same arguments. No shell is involved at
 // any point.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "rules/packer_command.h"
+#include "rules/terminal_output.h"
 
 namespace platform {
 
@@ -24,13 +30,19 @@ struct PackerEnd {
     Way way = Way::Unknown;
     unsigned long code = 0;
     std::string signalName;  // the signal's abbreviation ("SIGKILL"), where known
-    // All the bytes that came on each stream, kept or not.
+    // All the bytes that came on each stream, kept or not (standard output as a pipe run
+    // would have given it).
     std::size_t outputBytes = 0;
     std::size_t errorBytes = 0;
     // Stop was asked for before the end came, and the packer did not end well by itself
     // (a stop asked for just as it finished its work is none).
     bool stopped = false;
 };
+
+// What WaitForEnd tells as the run goes, in its own thread: the standard output kept so far
+// (the same string it fills) and the packer's latest progress, none where it draws none.
+using PackerReport =
+    std::function<void(const std::string& output, const std::optional<rules::PackerProgress>& progress)>;
 
 class PackerProcess {
 public:
@@ -65,7 +77,12 @@ public:
     // Returns how the child ended and how many bytes came on each stream.
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
-    PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit);
+    // `report`, where given, is called whenever kept output came or the progress changed,
+    // and every kReportIntervalMs otherwise (so a caller can show the time going).
+    PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
+                         const PackerReport& report = {});
+
+    static constexpr int kReportIntervalMs = 1000;
 
     // Ends the packer and whatever it started, from any thread, also before or while Start
     // runs (the packer is then ended as soon as it exists) and while WaitForEnd waits, which

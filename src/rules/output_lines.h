@@ -2,6 +2,7 @@
 // Splitting the packer's captured output into the output pane's lines.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rules {
@@ -10,6 +11,22 @@ namespace rules {
 // text. The last line counts without a break; a break at the very end adds no empty line.
 // Bytes are kept as they are.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// The same rule for a text that comes in pieces split anywhere: each line is given once
+// its break has come, the last one without a break at Finish. The lines of all the pieces
+// and Finish together are SplitLines of the whole text.
+class LineSplitter {
+public:
+    // Appends to `lines` the lines this piece completes.
+    void Take(std::string_view piece, std::vector<std::string>& lines);
+    // Appends the last line, where the text did not end with a break.
+    void Finish(std::vector<std::string>& lines);
+
+private:
+    std::string partial_;     // the line begun and not yet ended
+    bool afterCr_ = false;    // a line just ended at CR: one LF next is part of its break
+    bool ended_ = false;      // a NUL came: nothing more counts
+};
 
 // A pane line as a text control is given it: past `piece` bytes, in pieces of about that
 // many, each cut before a byte that begins a character (never inside one's UTF-8 bytes).

@@ -27,7 +27,10 @@ TEST_F(ErrorLinesTest, ErrorLinesFollowTheOutputInOneRedraw)
     ASSERT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中..."; }));
     const int redrawsBefore = view.memoRedraws;
     ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
-    EXPECT_EQ(view.memoRedraws, redrawsBefore + 1);
+    // The output's whole line may come as the packer prints it; its unfinished line and
+    // the error lines come at the end, together.
+    EXPECT_LE(view.memoRedraws, redrawsBefore + 2);
+    EXPECT_LE(view.memoKept.back(), 3u);
     EXPECT_EQ(view.memo, (Lines{">upx -7 a.exe c.exe", "", "Packed 2 files: 1 ok, 1 error.", "unfinished",
                                 "upx: a.exe: AlreadyPackedException: already packed by UPX",
                                 "upx: c.exe: IOException: file is too small -- skipped"}));

@@ -116,4 +116,24 @@ TEST_F(WorkerTest, AClosedGateLetsTheWorkerGoWithoutReporting)
     EXPECT_EQ(*reports, 0);
 }
 
+TEST(RunningStatusText, TimeAndProgress)
+{
+    using rules::PackerProgress;
+    const struct {
+        long long seconds;
+        std::optional<PackerProgress> progress;
+        const char* text;
+    } cases[] = {
+        {0, std::nullopt, "upxの実行中..."},
+        {1, std::nullopt, "upxの実行中... 0:01"},
+        {59, std::nullopt, "upxの実行中... 0:59"},
+        {754, std::nullopt, "upxの実行中... 12:34"},
+        {3600 + 62, std::nullopt, "upxの実行中... 1:01:02"},
+        {12, PackerProgress{"bigtest", 3, 9, 31, 50}, "upxの実行中... 0:12  bigtest  パス 3/9  62%"},
+        {12, PackerProgress{"", 2, 9, 52, 52}, "upxの実行中... 0:12  パス 2/9  100%"},
+        {0, PackerProgress{"a b", 1, 8, 0, 0}, "upxの実行中... 0:00  a b  パス 1/8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::RunningStatusText(c.seconds, c.progress), c.text) << c.text;
+}
+
 }  // namespace

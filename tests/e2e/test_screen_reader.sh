@@ -64,6 +64,15 @@ ERROR="upxはエラーで終了しました（終了コード 2）。"
 expect_announced "the run with an error" "insert $RUNNING" "shown ${RUNNING# }" "insert  $ERROR" "shown $ERROR"
 wait_record "$(lines "$WORK_DIR" -V)"
 
+note "a long run: the time goes on on the line, read as the bar's text and never heard"
+printf '#!/bin/sh
+FAKE_UPX_SLEEP=2.5 exec "%s" "$@"
+' "$APP_DIR/stand-in" >"$APP_DIR/upx"
+press "バージョン(V)"
+expect_announced "the long run" "insert  " "insert $RUNNING" "shown ${RUNNING# }" "insert $RUNNING 0:01" \
+    "insert $RUNNING 0:02" "insert  " "shown $FINISHED"
+wait_record "$(lines "$WORK_DIR" -V)"
+
 press "終了(X)"
 wait_exit 10
 echo "PASS"

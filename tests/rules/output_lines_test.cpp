@@ -33,7 +33,38 @@ TEST(SplitLines, LineRule)
         {"cut inside a multi-byte character", "ok\r\n\xe5\x9c", {"ok", "\xe5\x9c"}},
         {"cut inside a line", "line one\r\nline tw", {"line one", "line tw"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(rules::SplitLines(c.text), c.lines) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(rules::SplitLines(c.text), c.lines) << c.name;
+        // The same lines when the text comes in two pieces cut anywhere, or byte by byte.
+        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+            rules::LineSplitter splitter;
+            Lines lines;
+            splitter.Take(std::string_view(c.text).substr(0, cut), lines);
+            splitter.Take(std::string_view(c.text).substr(cut), lines);
+            splitter.Finish(lines);
+            EXPECT_EQ(lines, c.lines) << c.name << ", cut at " << cut;
+        }
+        rules::LineSplitter splitter;
+        Lines lines;
+        for (char byte : c.text) splitter.Take(std::string_view(&byte, 1), lines);
+        splitter.Finish(lines);
+        EXPECT_EQ(lines, c.lines) << c.name << ", byte by byte";
+    }
+}
+
+TEST(LineSplitter, GivesEachLineWhenItsBreakComes)
+{
+    rules::LineSplitter splitter;
+    Lines lines;
+    splitter.Take("first\r", lines);
+    EXPECT_EQ(lines, Lines{"first"});  // not waiting to see whether LF follows
+    splitter.Take("\nsec", lines);
+    EXPECT_EQ(lines, Lines{"first"});
+    splitter.Take("ond\n", lines);
+    EXPECT_EQ(lines, (Lines{"first", "second"}));
+    splitter.Take("unfinished", lines);
+    splitter.Finish(lines);
+    EXPECT_EQ(lines, (Lines{"first", "second", "unfinished"}));
 }
 
 }  // namespace

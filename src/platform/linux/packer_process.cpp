@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -17,9 +17,11 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,16 +52,59 @@ void CloseFd(int& fd)
     }
 }
 
+int AboveStandardStreams(int fd);
+
 // Room the kernel wants for these arguments and this environment: each string with its
 // NUL and its pointer. It takes a quarter of the stack limit for them at most.
-std::size_t ArgumentSpace(const std::vector<std::string>& args)
+std::size_t ArgumentSpace(const std::vector<std::string>& args, char* const* env)
 {
     std::size_t bytes = 0;
     for (const std::string& arg : args) bytes += arg.size() + 1 + sizeof(char*);
-    for (char** entry = environ; *entry != nullptr; ++entry) {
+    for (char* const* entry = env; *entry != nullptr; ++entry) {
         bytes += std::strlen(*entry) + 1 + sizeof(char*);
     }
     return bytes;
+}
+
+// This process's environment with TERM=dumb in place of any TERM: a packer on a terminal
+// then draws its progress without colours. The strings stay this process's own.
+std::vector<char*> DumbTerminalEnvironment(std::string& term)
+{
+    term = "TERM=dumb";
+    std::vector<char*> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TERM=", 5) != 0) env.push_back(*entry);
+    }
+    env.push_back(term.data());
+    env.push_back(nullptr);
+    return env;
+}
+
+// A pseudo-terminal for the child's standard output, both ends above the standard streams;
+// false where none can be had. It is nobody's controlling terminal (O_NOCTTY, and the
+// child is no session leader that could take it), so its hang-up when this side closes
+// signals no one: the packer's writes then fail, as into a pipe without reader, and it
+// goes on. Output processing is off, so that LF comes as LF.
+bool OpenTerminal(int& master, int& slave)
+{
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return false;
+    char name[128];
+    slave = -1;
+    if (grantpt(master) == 0 && unlockpt(master) == 0 && ptsname_r(master, name, sizeof name) == 0)
+        slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios mode{};
+    if (slave >= 0 && tcgetattr(slave, &mode) == 0) {
+        cfmakeraw(&mode);
+        if (tcsetattr(slave, TCSANOW, &mode) == 0) {
+            master = AboveStandardStreams(master);
+            slave = AboveStandardStreams(slave);
+            if (master >= 0 && slave >= 0) return true;
+        }
+    }
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+    return false;
 }
 
 // The stack limit the child needs so that the kernel takes this much in arguments: false
@@ -124,8 +169,8 @@ int AboveStandardStreams(int fd)
 // a file. posix_spawn can only reset a signal to its default, so the child sets itself up
 // the way posix_spawn does it inside: vfork, which copies nothing of this process (a
 // fork of the whole program costs milliseconds and stalls the window meanwhile).
-pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rlimit* stack,
-            int& error)
+pid_t Spawn(const std::vector<std::string>& args, char* const* env, int outFd, int errFd,
+            const rlimit* stack, int& error)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -179,7 +224,7 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
         } else {
             // The report pipe stays: the exec closes it, or it carries the failure.
             CloseInheritedDescriptors(report[1], highestFd);
-            execve(argv[0], argv.data(), environ);
+            execve(argv[0], argv.data(), env);
             failure = errno;
         }
         [[maybe_unused]] const ssize_t sent = write(report[1], &failure, sizeof failure);
@@ -205,12 +250,21 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const rl
     return -1;
 }
 
-// One of the child's output streams as it is read: the first bytes kept, all counted.
+// One of the child's output streams as it is read: the first bytes kept, all counted. From
+// a terminal, the bytes a pipe would have given are the ones kept and counted.
 struct Capture {
     int& fd;
     std::string& kept;
     std::size_t limit;
+    rules::TerminalOutput* terminal = nullptr;
     std::size_t total = 0;
+    std::string plain = {};
+
+    void Keep(std::string_view bytes)
+    {
+        total += bytes.size();
+        if (kept.size() < limit) kept.append(bytes.substr(0, limit - kept.size()));
+    }
 
     // Reads all the pipe holds now. False once the pipe is at its end (no writer left)
     // or broken; the descriptor is closed then.
@@ -219,15 +273,24 @@ struct Capture {
         for (;;) {
             const ssize_t n = read(fd, buffer.data(), buffer.size());
             if (n > 0) {
-                const auto got = static_cast<std::size_t>(n);
-                total += got;
-                if (kept.size() < limit) {
-                    kept.append(buffer.data(), std::min(got, limit - kept.size()));
+                const std::string_view got(buffer.data(), static_cast<std::size_t>(n));
+                if (terminal == nullptr) {
+                    Keep(got);
+                    continue;
                 }
+                plain.clear();
+                terminal->Take(got, plain);
+                Keep(plain);
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            // The end; a terminal's once its last writer has gone (EIO), its bytes all read.
+            if (terminal != nullptr) {
+                plain.clear();
+                terminal->Finish(plain);
+                Keep(plain);
+            }
             CloseFd(fd);
             return false;
         }
@@ -299,6 +362,7 @@ struct PackerProcess::State {
     int pidfd = -1;
     int outFd = -1;
     int errFd = -1;
+    bool terminal = false;  // standard output is a pseudo-terminal
     int startError = 0;
     std::string program;  // the program Start tried to start, named in its reason
 
@@ -380,18 +444,22 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
 
     int out[2];
     int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return fail(errno, {});
+    const bool terminal = OpenTerminal(out[0], out[1]);
+    if (!terminal && pipe2(out, O_CLOEXEC) != 0) return fail(errno, {});
     if (pipe2(err, O_CLOEXEC) != 0) return fail(errno, {out[0], out[1]});
     for (int* fd : {&out[0], &out[1], &err[0], &err[1]}) *fd = AboveStandardStreams(*fd);
     if (out[0] < 0 || out[1] < 0 || err[0] < 0 || err[1] < 0) {
         return fail(EMFILE, {out[0], out[1], err[0], err[1]});
     }
+    std::string term;
+    const std::vector<char*> dumb = terminal ? DumbTerminalEnvironment(term) : std::vector<char*>();
+    char* const* env = terminal ? dumb.data() : environ;
     rlimit stack{};
-    const bool raiseStack = StackLimitFor(ArgumentSpace(args), stack);
+    const bool raiseStack = StackLimitFor(ArgumentSpace(args, env), stack);
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) return fail(errno, {out[0], out[1], err[0], err[1]});
     int error = 0;
-    const pid_t pid = Spawn(args, out[1], err[1], raiseStack ? &stack : nullptr, error);
+    const pid_t pid = Spawn(args, env, out[1], err[1], raiseStack ? &stack : nullptr, error);
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
     close(out[1]);
     close(err[1]);
@@ -402,6 +470,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     s.pid = pid;
     s.outFd = out[0];
     s.errFd = err[0];
+    s.terminal = terminal;
     s.pidfd = OpenPidfd(pid);  // -1 on an old kernel: WaitForEnd then polls
     std::lock_guard lock(s.stopMutex);
     s.group = pid;
@@ -418,7 +487,8 @@ void PackerProcess::Stop()
     s.Terminate();
 }
 
-PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
+PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
+                                    const PackerReport& report)
 {
     State& s = *state_;
     output.clear();
@@ -426,8 +496,30 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     if (s.pid < 0 || s.outFd < 0) return {};
 
     std::vector<char> buffer(kReadChunk);
-    Capture out{s.outFd, output, limit};
+    rules::TerminalOutput terminal;
+    Capture out{s.outFd, output, limit, s.terminal ? &terminal : nullptr};
     Capture err{s.errFd, errors, limit};
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(kReportIntervalMs);
+    auto reported = Clock::now();
+    std::size_t reportedBytes = 0;
+    std::optional<rules::PackerProgress> reportedProgress;
+    // Tells what changed, or that time went by.
+    auto tell = [&](bool due) {
+        if (!report) return;
+        if (!due && output.size() == reportedBytes && terminal.Progress() == reportedProgress) return;
+        reported = Clock::now();
+        reportedBytes = output.size();
+        reportedProgress = terminal.Progress();
+        report(output, reportedProgress);
+    };
+    // How long a poll may wait before the next report is due.
+    auto untilReport = [&](int longest) {
+        if (!report) return longest;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reported + interval - Clock::now());
+        const int ms = static_cast<int>(std::max<long long>(0, left.count()) + 1);
+        return longest < 0 ? ms : std::min(longest, ms);
+    };
     PackerEnd end;
     bool stopAsked = false;
     // True once the child is gone, with how it ended in `end`; with block false it only
@@ -471,24 +563,32 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     while (!ended) {
         pollfd fds[4] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0},
                          {s.wakeFd, POLLIN, 0}};
-        const int rc = poll(fds, 4, pollTimeout());
+        const int rc = poll(fds, 4, untilReport(pollTimeout()));
         if (rc < 0 && errno != EINTR) {
             poll(nullptr, 0, kFallbackPollMs);  // out of kernel memory: try again shortly
             continue;
         }
-        if (fds[3].revents != 0) {
+        if (rc > 0 && fds[3].revents != 0) {
             std::uint64_t count;
             [[maybe_unused]] const ssize_t n = read(s.wakeFd, &count, sizeof count);
         }
-        if (rc <= 0 && s.pidfd >= 0) continue;
-        if (out.fd >= 0 && fds[1].revents != 0) out.Drain(buffer);
-        if (err.fd >= 0 && fds[2].revents != 0) err.Drain(buffer);
-        ended = s.pidfd >= 0 ? fds[0].revents != 0 : reap(false);
+        if (rc > 0 || s.pidfd < 0) {
+            if (out.fd >= 0 && fds[1].revents != 0) out.Drain(buffer);
+            if (err.fd >= 0 && fds[2].revents != 0) err.Drain(buffer);
+            ended = s.pidfd >= 0 ? fds[0].revents != 0 : reap(false);
+        }
+        if (!ended) tell(Clock::now() - reported >= interval);
     }
     if (s.pid >= 0) reap(true);
     // Whatever the child wrote last; what a grandchild may still write is not waited for.
     if (out.fd >= 0) out.Drain(buffer);
     if (err.fd >= 0) err.Drain(buffer);
+    if (out.fd >= 0 && out.terminal != nullptr) {
+        // A grandchild still holds the terminal: what it drew so far ends here.
+        out.plain.clear();
+        terminal.Finish(out.plain);
+        out.Keep(out.plain);
+    }
 
     CloseFd(s.outFd);
     CloseFd(s.errFd);

@@ -456,7 +456,8 @@ void PackerProcess::Stop()
     s.Terminate();
 }
 
-PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit)
+PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
+                                    const PackerReport& report)
 {
     State& s = *state_;
     output.clear();
@@ -467,13 +468,22 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     // packer's end.
     PipeReader readers[2] = {{s.outRead, limit}, {s.errRead, limit}};
     for (PipeReader& reader : readers) reader.Read();
+    ULONGLONG due = GetTickCount64() + kReportIntervalMs;
     for (;;) {
         HANDLE signals[3] = {s.process};
         DWORD count = 1;
         for (PipeReader& reader : readers) {
             if (reader.reading) signals[count++] = reader.Signal();
         }
-        const DWORD woken = WaitForMultipleObjects(count, signals, FALSE, INFINITE);
+        // The output comes in the packer's code page, whole only at the end: while the run
+        // goes, only the time is told.
+        const ULONGLONG now = GetTickCount64();
+        if (report && now >= due) {
+            report(output, std::nullopt);
+            due = now + kReportIntervalMs;
+        }
+        const DWORD woken =
+            WaitForMultipleObjects(count, signals, FALSE, report ? static_cast<DWORD>(due - now) : INFINITE);
         if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
         for (PipeReader& reader : readers) reader.Read();
     }

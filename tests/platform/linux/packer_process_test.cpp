@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "packer_fixture.h"
+#include "../../support/real_packer.h"
 
 namespace platform {
 namespace {
@@ -366,6 +367,82 @@ TEST_F(PackerProcessTest, APackerDeafToTheStopIsKilledAfterItsGrace)
     done.Stop();
     EXPECT_FALSE(well.stopped);
     EXPECT_EQ(well.way, PackerEnd::Way::Exited);
+}
+
+// Standard output is a terminal, with TERM=dumb whatever ours is, and nobody's controlling
+// terminal (so that its hang-up signals no one); standard error stays a pipe; LF stays LF.
+TEST_F(PackerProcessTest, StandardOutputIsATerminalOfNobodysControl)
+{
+    const std::string script = scratch_.File("upx",
+        "#!/bin/sh\n"
+        "[ -t 1 ] && echo 'output: terminal'\n"
+        "[ -t 2 ] || echo 'errors: no terminal'\n"
+        "echo \"TERM=$TERM\"\n"
+        "set -- $(cat /proc/$$/stat)\n"
+        "echo \"controlling terminal: $7\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const char* term = std::getenv("TERM");
+    const std::string saved = term != nullptr ? term : "";
+    setenv("TERM", "xterm-256color", 1);
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Invocation(script, "")));
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, 4096);
+    if (term != nullptr) setenv("TERM", saved.c_str(), 1);
+    else unsetenv("TERM");
+    EXPECT_EQ(output, "output: terminal\nerrors: no terminal\nTERM=dumb\ncontrolling terminal: 0\n");
+    EXPECT_EQ(end.outputBytes, output.size());
+}
+
+class RealPackerProcessTest : public PackerProcessTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(RealPacker())) GTEST_SKIP() << "no real packer at " << RealPacker();
+        program_ = workFolder_ + "/prog";
+        // Some megabytes: a run long enough to draw its progress for a while.
+        std::filesystem::copy_file("/usr/bin/cmake", program_);
+    }
+    std::uintmax_t ProgramSize() const { return std::filesystem::file_size(program_); }
+    std::string program_;
+};
+
+// The progress the packer draws is reported as it goes; the bytes kept and counted are
+// those a pipe gives, no frame among them.
+TEST_F(RealPackerProcessTest, ReportsTheProgressDrawn)
+{
+    PackerProcess process;
+    ASSERT_TRUE(process.Start(Invocation(RealPacker().string(), "-1 \"" + program_ + "\"")));
+    std::vector<rules::PackerProgress> seen;
+    std::string output, errors;
+    const PackerEnd end = process.WaitForEnd(output, errors, 1 << 20,
+        [&](const std::string&, const std::optional<rules::PackerProgress>& progress) {
+            if (progress) seen.push_back(*progress);
+        });
+    EXPECT_EQ(end.way, PackerEnd::Way::Exited);
+    EXPECT_EQ(end.code, 0u);
+    ASSERT_GT(seen.size(), 3u);
+    EXPECT_GT(seen.back().passes, 0);
+    EXPECT_GT(seen.back().cells, 20);
+    EXPECT_EQ(output.find('\r'), std::string::npos);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_NE(output.find("Packed 1 file.\n"), std::string::npos) << output;
+    EXPECT_EQ(end.outputBytes, output.size());
+}
+
+// The window closed during a run: the terminal loses its reader, and the packer goes on
+// to pack the file (neither killed by a hang-up nor blocked on a full terminal).
+TEST_F(RealPackerProcessTest, GoesOnWhenItsReaderGoes)
+{
+    const std::uintmax_t before = ProgramSize();
+    {
+        PackerProcess process;
+        ASSERT_TRUE(process.Start(Invocation(RealPacker().string(), "-5 \"" + program_ + "\"")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (int i = 0; i < 600 && ProgramSize() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(ProgramSize(), before);
+    EXPECT_FALSE(std::filesystem::exists(workFolder_ + "/prog.upx"));
 }
 
 }  // namespace
