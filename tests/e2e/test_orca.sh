@@ -3,20 +3,10 @@
 # debug log. A refused command is spoken; so are the start of a run that takes a few
 # seconds and its end, each in its own words, also when the line has changed by the time
 # they are read, and an end with the packer's error exit status.
-# Opt-in (KELPRA_E2E_ORCA=1): under this headless setup Orca 43 now and then stops
-# presenting anything once it has read out the window (its log ends inside the handling of
-# an event of the program's), so the test cannot yet gate; test_screen_reader.sh checks
-# the same announcements through AT-SPI on every run.
+# Skips where Orca or speech-dispatcher is not installed.
 source "$(dirname "$0")/lib.sh"
-if [[ -z "${KELPRA_E2E_ORCA:-}" ]]; then
-    echo "SKIP: the Orca test runs with KELPRA_E2E_ORCA=1"
-    exit 77
-fi
 for tool in orca speech-dispatcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing (scripts/install-deps.sh --tests)"
-        exit 77
-    fi
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh --tests)"
 done
 with_accessibility_bus "$@"
 e2e_init "$@"
@@ -29,7 +19,20 @@ sed 's|^# *AudioOutputMethod .*|AudioOutputMethod "alsa"|' /etc/speech-dispatche
     >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
 LOG=$E2E_DIR/orca.log
-orca --debug-file="$LOG" >"$E2E_DIR/orca.out" 2>&1 &
+# Orca writes its debug log through a buffer of 8 KB that it never flushes: read while it
+# runs, the log lacks its last utterances until enough else follows them, which after the
+# window's first reading may be never. Orca is run with that file written line by line.
+ORCA_LOG_LINE_BY_LINE='
+import builtins, os, runpy, sys
+open_file = builtins.open
+def open_log_line_by_line(file, mode="r", buffering=-1, *args, **kwargs):
+    if file == os.environ["KELPRA_ORCA_LOG"] and buffering == -1:
+        buffering = 1
+    return open_file(file, mode, buffering, *args, **kwargs)
+builtins.open = open_log_line_by_line
+orca = sys.argv[0] = "/usr/bin/orca"
+runpy.run_path(orca, run_name="__main__")'
+KELPRA_ORCA_LOG=$LOG /usr/bin/python3 -c "$ORCA_LOG_LINE_BY_LINE" --debug-file="$LOG" >"$E2E_DIR/orca.out" 2>&1 &
 E2E_PIDS+=("$!")
 # spoken: what Orca has said since it started, one utterance a line.
 spoken() { sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*}\$/\1/p" "$LOG" 2>/dev/null; }

@@ -107,14 +107,16 @@ std::string Rect(const RECT& r)
     return out.str();
 }
 
-// The first shown top-level window of the program other than its main window.
-HWND OtherWindow(HWND main)
+// The first shown top-level window of the program other than its main window; of that
+// window class alone where one is named.
+HWND OtherWindow(HWND main, const wchar_t* kind = nullptr)
 {
     struct Search {
         HWND main;
+        const wchar_t* kind;
         DWORD process;
         HWND found = nullptr;
-    } search{main, 0};
+    } search{main, kind, 0};
     GetWindowThreadProcessId(main, &search.process);
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
@@ -122,6 +124,8 @@ HWND OtherWindow(HWND main)
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);
             if (window == s.main || process != s.process || !IsWindowVisible(window)) return TRUE;
+            wchar_t kind[64] = L"";
+            if (s.kind && (!GetClassNameW(window, kind, 64) || lstrcmpW(kind, s.kind) != 0)) return TRUE;
             s.found = window;
             return FALSE;
         },
@@ -254,7 +258,7 @@ std::string Answer(const std::string& request)
         return other ? Escape(Describe(other)) : "none";
     }
     if (verb == "dialogname") {
-        HWND dialog = OtherWindow(window);
+        HWND dialog = OtherWindow(window, L"#32770");
         if (!dialog) return "no dialog";
         // The file-name box: a combo box in the dialog's current template, an edit in
         // older ones.
