@@ -144,7 +144,7 @@ std::optional<QMargins> StatedFrameMargins(QWindow* window)
         static const char kName[] = "_NET_FRAME_EXTENTS";
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-        const xcb_atom_t found = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+        const xcb_atom_t found = atom != nullptr ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         free(atom);
         return found;
     }();
