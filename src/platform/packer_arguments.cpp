@@ -6,7 +6,8 @@ std::optional<rules::PackerInvocation> PackerInvocationFor(const rules::PackerCo
 {
     rules::PackerInvocation invocation{
         command.program,
-        rules::ExpandArguments(command.arguments, FolderEntries, NativePatternSyntax())};
+        rules::ExpandArguments(command.arguments, FolderEntries, NativePatternSyntax()),
+        command.onTerminal};
     for (const std::string& name : rules::PackerArguments(invocation.arguments)) {
         if (!PackerTakes(name)) return std::nullopt;
     }

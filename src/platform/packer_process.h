@@ -77,12 +77,15 @@ public:
     // Returns how the child ended and how many bytes came on each stream.
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
-    // `report`, where given, is called whenever kept output came or the progress changed,
-    // and every kReportIntervalMs otherwise (so a caller can show the time going).
+    // `report`, where given, is called when kept output came or the progress changed, at
+    // most once every kReportBatchMs, and every kReportIntervalMs otherwise (so a caller
+    // can show the time going). What came in the run's last kReportBatchMs is left to the
+    // end: a short run, as most are, hands nothing over while it goes.
     PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
                          const PackerReport& report = {});
 
     static constexpr int kReportIntervalMs = 1000;
+    static constexpr int kReportBatchMs = 50;
 
     // Ends the packer and whatever it started, from any thread, also before or while Start
     // runs (the packer is then ended as soon as it exists) and while WaitForEnd waits, which

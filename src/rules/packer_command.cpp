@@ -46,6 +46,7 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
         }
     }
     result.echoLine = "upx" + options;
+    result.onTerminal = CommandTakesFiles(option);
     result.program = programDir + "upx";
     return result;
 }

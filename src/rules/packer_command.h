@@ -17,6 +17,10 @@ struct PackerCommand {
     // Windows rules split it, or Kelpra's own "*.*". Patterns are not expanded yet.
     std::vector<CommandArgument> arguments;
     std::string echoLine;  // "upx", then the options text as the user sees it
+    // The packer reports file by file (all but licence, help and version): its standard
+    // output goes to a terminal where the system offers one, so that it prints each file's
+    // line as it is done and draws its progress. The other commands print one text at once.
+    bool onTerminal = true;
 };
 
 // The packer and what it gets, ready to start: its full path, and its arguments with
@@ -24,6 +28,7 @@ struct PackerCommand {
 struct PackerInvocation {
     std::string program;
     std::vector<ExpandedArgument> arguments;
+    bool onTerminal = true;  // as PackerCommand::onTerminal
 };
 
 // Whether the command passes the field's text (all but licence, help and version).

@@ -76,6 +76,22 @@ TEST(ComposeCommand, OptionsAreComparedExactly)
     EXPECT_EQ(rules::ComposeCommand("-v", "a", 7, "/d/").echoLine, "upx -v a");
 }
 
+// The commands on files run on a terminal, where the packer prints each file's line when it
+// is done and draws its progress; licence, help and version print one text and need none.
+TEST(ComposeCommand, OnlyCommandsOnFilesRunOnATerminal)
+{
+    const struct {
+        const char* option;
+        bool onTerminal;
+    } cases[] = {{"", true},    {"-d", true},  {"-t", true},  {"-l", true},
+                 {"-L", false}, {"-h", false}, {"-V", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        EXPECT_EQ(rules::ComposeCommand(c.option, "a.exe", 9, "/d/").onTerminal, c.onTerminal);
+        EXPECT_EQ(rules::ComposeCommand(c.option, "", 9, "/d/").onTerminal, c.onTerminal || !*c.option);
+    }
+}
+
 // The packer's path is the program's folder and "upx", passed apart from the arguments,
 // whatever the folder holds.
 TEST(ComposeCommand, ProgramFromAnyFolder)

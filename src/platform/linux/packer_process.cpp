@@ -444,7 +444,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
 
     int out[2];
     int err[2];
-    const bool terminal = OpenTerminal(out[0], out[1]);
+    const bool terminal = invocation.onTerminal && OpenTerminal(out[0], out[1]);
     if (!terminal && pipe2(out, O_CLOEXEC) != 0) return fail(errno, {});
     if (pipe2(err, O_CLOEXEC) != 0) return fail(errno, {out[0], out[1]});
     for (int* fd : {&out[0], &out[1], &err[0], &err[1]}) *fd = AboveStandardStreams(*fd);
@@ -501,13 +501,15 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     Capture err{s.errFd, errors, limit};
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::milliseconds(kReportIntervalMs);
+    const auto batch = std::chrono::milliseconds(kReportBatchMs);
     auto reported = Clock::now();
     std::size_t reportedBytes = 0;
     std::optional<rules::PackerProgress> reportedProgress;
-    // Tells what changed, or that time went by.
+    auto changed = [&] { return output.size() != reportedBytes || terminal.Progress() != reportedProgress; };
+    // Tells what changed, once its batch is over, or that time went by.
     auto tell = [&](bool due) {
         if (!report) return;
-        if (!due && output.size() == reportedBytes && terminal.Progress() == reportedProgress) return;
+        if (!due && (!changed() || Clock::now() - reported < batch)) return;
         reported = Clock::now();
         reportedBytes = output.size();
         reportedProgress = terminal.Progress();
@@ -516,7 +518,8 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     // How long a poll may wait before the next report is due.
     auto untilReport = [&](int longest) {
         if (!report) return longest;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reported + interval - Clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            reported + (changed() ? batch : interval) - Clock::now());
         const int ms = static_cast<int>(std::max<long long>(0, left.count()) + 1);
         return longest < 0 ? ms : std::min(longest, ms);
     };

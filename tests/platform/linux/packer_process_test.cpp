@@ -388,10 +388,18 @@ TEST_F(PackerProcessTest, StandardOutputIsATerminalOfNobodysControl)
     ASSERT_TRUE(process.Start(Invocation(script, "")));
     std::string output, errors;
     const PackerEnd end = process.WaitForEnd(output, errors, 4096);
-    if (term != nullptr) setenv("TERM", saved.c_str(), 1);
-    else unsetenv("TERM");
     EXPECT_EQ(output, "output: terminal\nerrors: no terminal\nTERM=dumb\ncontrolling terminal: 0\n");
     EXPECT_EQ(end.outputBytes, output.size());
+
+    // A command that prints one text at once goes to a pipe, in our own environment.
+    rules::PackerInvocation oneText = Invocation(script, "");
+    oneText.onTerminal = false;
+    PackerProcess piped;
+    ASSERT_TRUE(piped.Start(oneText));
+    piped.WaitForEnd(output, errors, 4096);
+    EXPECT_EQ(output, "errors: no terminal\nTERM=xterm-256color\ncontrolling terminal: 0\n");
+    if (term != nullptr) setenv("TERM", saved.c_str(), 1);
+    else unsetenv("TERM");
 }
 
 class RealPackerProcessTest : public PackerProcessTest {
