@@ -21,6 +21,22 @@ TEST_F(RunTest, VersionCommandShowsEchoAndReport)
     EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
 }
 
+// A run that takes a while shows the time gone by on every system, where the packer tells
+// no progress too; it is heard at its start and its end only.
+TEST_F(RunTest, ALongRunShowsTheTimeGoneBy)
+{
+    Show();
+    ::setenv("FAKE_UPX_SLEEP", "1.8", 1);
+    view.fileName = "a.exe";
+    kelpra->Test1Click();
+    EXPECT_TRUE(WaitUntil([this] { return ShownStatusLine() == " upxの実行中... 0:01"; }, 5000))
+        << ShownStatusLine();
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
+    ::unsetenv("FAKE_UPX_SLEEP");
+    EXPECT_EQ(ShownStatusLine(), " ");
+    EXPECT_EQ(view.announced, (Lines{"upxの実行中...", "upxの実行が終わりました。"}));
+}
+
 TEST_F(RunTest, EachCommandPassesItsArguments)
 {
     Show();
