@@ -69,10 +69,11 @@ std::vector<TemporaryFileOutcome> TemporaryFiles::Recover() const
         std::error_code error;
         if (owner != nullptr) {
             fs::rename(owner->temporaryPath, owner->filePath, error);
-            // The packer makes its result private and gives it the file's permissions last.
-            if (!error) fs::permissions(owner->filePath, owner->permissions, error);
-            error.clear();
-            outcomes.push_back({error ? Kind::NotRestored : Kind::Restored, owner->temporary, owner->file});
+            const bool restored = !error;
+            // The packer makes its result private and gives it the file's permissions last;
+            // a file put in place without them is restored all the same.
+            if (restored) fs::permissions(owner->filePath, owner->permissions, error);
+            outcomes.push_back({restored ? Kind::Restored : Kind::NotRestored, owner->temporary, owner->file});
         } else {
             fs::remove(entry.temporaryPath, error);
             outcomes.push_back({error ? Kind::NotRemoved : Kind::Removed, entry.temporary, entry.file});
