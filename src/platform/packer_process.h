@@ -34,10 +34,16 @@ struct PackerEnd {
     // would have given it).
     std::size_t outputBytes = 0;
     std::size_t errorBytes = 0;
-    // Stop was asked for before the end came, and the packer did not end well by itself
-    // (a stop asked for just as it finished its work is none).
+    // The run ended by a stop (EndedByStop).
     bool stopped = false;
 };
+
+// Whether a run ended by a stop: one was asked for before the end came, and the packer did
+// not end well by itself (a stop asked for just as it finished its work is none).
+inline bool EndedByStop(bool stopAsked, const PackerEnd& end)
+{
+    return stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
+}
 
 // What WaitForEnd tells as the run goes, in its own thread: the standard output kept so far
 // (the same string it fills) and the packer's latest progress, none where it draws none.

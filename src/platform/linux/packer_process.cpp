@@ -52,8 +52,6 @@ void CloseFd(int& fd)
     }
 }
 
-int AboveStandardStreams(int fd);
-
 // Room the kernel wants for these arguments and this environment: each string with its
 // NUL and its pointer. It takes a quarter of the stack limit for them at most.
 std::size_t ArgumentSpace(const std::vector<std::string>& args, char* const* env)
@@ -80,8 +78,7 @@ std::vector<char*> DumbTerminalEnvironment(std::string& term)
     return env;
 }
 
-// A pseudo-terminal for the child's standard output, both ends above the standard streams;
-// false where none can be had. It is nobody's controlling terminal (O_NOCTTY, and the
+// A pseudo-terminal for the child's standard output; false where none can be had. It is nobody's controlling terminal (O_NOCTTY, and the
 // child is no session leader that could take it), so its hang-up when this side closes
 // signals no one: the packer's writes then fail, as into a pipe without reader, and it
 // goes on. Output processing is off, so that LF comes as LF.
@@ -96,11 +93,7 @@ bool OpenTerminal(int& master, int& slave)
     termios mode{};
     if (slave >= 0 && tcgetattr(slave, &mode) == 0) {
         cfmakeraw(&mode);
-        if (tcsetattr(slave, TCSANOW, &mode) == 0) {
-            master = AboveStandardStreams(master);
-            slave = AboveStandardStreams(slave);
-            if (master >= 0 && slave >= 0) return true;
-        }
+        if (tcsetattr(slave, TCSANOW, &mode) == 0) return true;
     }
     if (master >= 0) close(master);
     if (slave >= 0) close(slave);
@@ -265,6 +258,13 @@ struct Capture {
         total += bytes.size();
         if (kept.size() < limit) kept.append(bytes.substr(0, limit - kept.size()));
     }
+    // A terminal's end: what it still held is kept as a pipe run would have ended.
+    void FinishTerminal()
+    {
+        plain.clear();
+        terminal->Finish(plain);
+        Keep(plain);
+    }
 
     // Reads all the pipe holds now. False once the pipe is at its end (no writer left)
     // or broken; the descriptor is closed then.
@@ -286,11 +286,7 @@ struct Capture {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
             // The end; a terminal's once its last writer has gone (EIO), its bytes all read.
-            if (terminal != nullptr) {
-                plain.clear();
-                terminal->Finish(plain);
-                Keep(plain);
-            }
+            if (terminal != nullptr) FinishTerminal();
             CloseFd(fd);
             return false;
         }
@@ -586,19 +582,15 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     // Whatever the child wrote last; what a grandchild may still write is not waited for.
     if (out.fd >= 0) out.Drain(buffer);
     if (err.fd >= 0) err.Drain(buffer);
-    if (out.fd >= 0 && out.terminal != nullptr) {
-        // A grandchild still holds the terminal: what it drew so far ends here.
-        out.plain.clear();
-        terminal.Finish(out.plain);
-        out.Keep(out.plain);
-    }
+    // A grandchild still holds the terminal: what it drew so far ends here.
+    if (out.fd >= 0 && out.terminal != nullptr) out.FinishTerminal();
 
     CloseFd(s.outFd);
     CloseFd(s.errFd);
     CloseFd(s.pidfd);
     end.outputBytes = out.total;
     end.errorBytes = err.total;
-    end.stopped = stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
+    end.stopped = EndedByStop(stopAsked, end);
     return end;
 }
 

@@ -494,7 +494,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
         std::lock_guard lock(s.stopMutex);
         // What a stopped packer started goes with it.
         if (s.stopAsked && s.job != nullptr) TerminateJobObject(s.job, kStoppedExitCode);
-        end.stopped = s.stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
+        end.stopped = EndedByStop(s.stopAsked, end);
         s.running = false;
         Close(s.job);
         Close(s.process);
