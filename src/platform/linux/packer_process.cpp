@@ -78,10 +78,11 @@ std::vector<char*> DumbTerminalEnvironment(std::string& term)
     return env;
 }
 
-// A pseudo-terminal for the child's standard output; false where none can be had. It is nobody's controlling terminal (O_NOCTTY, and the
-// child is no session leader that could take it), so its hang-up when this side closes
-// signals no one: the packer's writes then fail, as into a pipe without reader, and it
-// goes on. Output processing is off, so that LF comes as LF.
+// A pseudo-terminal for the child's standard output; false where none can be had. It is
+// nobody's controlling terminal (O_NOCTTY, and the child is no session leader that could
+// take it), so its hang-up when this side closes signals no one: the packer's writes then
+// fail, as into a pipe without reader, and it goes on. Output processing is off, so that
+// LF comes as LF.
 bool OpenTerminal(int& master, int& slave)
 {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
