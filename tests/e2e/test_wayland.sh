@@ -50,8 +50,10 @@ E2E_PIDS+=("$!")
 weston_ready() { [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ]]; }
 wait_until 10 weston_ready || skip "weston could not start: $(tail -n 3 "$E2E_DIR/weston.log" | paste -sd ' ')"
 
+# The stacks of what is allocated unwound in full: Mesa's EGL keeps a block that only such a
+# stack tells apart from a leak of Kelpra's (tests/fixtures/lsan.supp).
 launch_kelpra -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # The size of what stands out of the black desktop: the window, with the title bar that Qt
 # draws on Wayland.
 SHOTS=$E2E_DIR/shots
