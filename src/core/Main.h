@@ -66,9 +66,9 @@ public:
     // for one the front-end could not take as the system holds it.
     void WMDropFiles(const std::vector<std::string>& Items);
 
-    // Runs an event handler as the application's message loop does: an error that passes
-    // through it goes to the general error report. A front-end calls every handler this
-    // way. False when an error passed.
+    // Runs an event handler so that an error that passes through it goes to the general
+    // error report (one box, the same on both systems) instead of ending the program. A
+    // front-end calls every handler this way. False when an error passed.
     template <class Handler>
     bool HandleEvent(Handler&& handler)
     {

@@ -1,5 +1,5 @@
 #pragma once
-// The output pane's list of lines (Memo1.Lines), drawn through the view.
+// The output pane's list of lines, drawn through the view.
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// The main window as designed: its controls and its menus, described once. Each front-end
+// The main window at its design size: its controls and its menus, described once. Each front-end
 // builds its window from these tables in one loop and dispatches menu commands through
 // them; the window's behaviour (Main.h) is the class the form belongs to.
 //
@@ -31,7 +31,7 @@ struct ControlDescription {
     TControlKind Kind;
     const char* Parent;  // a control's name, or "" for the window's client area
     const char* Caption;
-    TRect Bounds;  // in the parent, as designed; a label's size follows its text
+    TRect Bounds;  // in the parent, at the design size; a label's size follows its text
     const char* AccessibleName;  // "" where the caption speaks for the control
     TFontKind Font;
     bool TabStop;
@@ -74,7 +74,7 @@ inline constexpr TrackBarSettings kTrackBar1 = {1, 10, 7, 1, 2, 16};
 struct FormDescription {
     const char* Name;
     const char* Caption;
-    int Left, Top, ClientWidth, ClientHeight;  // as designed
+    int Left, Top, ClientWidth, ClientHeight;  // where it opens without settings, and its size
     const char* Font;       // the window's face
     const char* FixedFont;  // the output pane's face
     int FontPixels;

@@ -83,7 +83,7 @@ ControlClass ClassOf(core::TControlKind kind, bool centred)
     case core::TControlKind::Memo:
         return {WC_EDITW, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE};
     case core::TControlKind::StatusBar:
-        // Sized and placed by the window: as high as designed whatever its font.
+        // Sized and placed by the window: at its design height whatever its font.
         return {STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
     }
     return {nullptr, 0, 0};
@@ -179,7 +179,7 @@ TKelpraWindow::TKelpraWindow(HINSTANCE instance) : FInstance(instance)
     FMemoFont = PixelFont(core::kForm.FixedFont);
     MainMenu1 = MakeMenus();
 
-    // The client area as designed, at the design position; not shown yet.
+    // The client area at its design size and position; not shown yet.
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT outer{0, 0, core::kForm.ClientWidth, core::kForm.ClientHeight};
     AdjustWindowRectEx(&outer, style, TRUE, 0);

@@ -1,5 +1,6 @@
 #pragma once
-// The window's behaviour by the names of its form, as the tests call it.
+// The window's behaviour under the names its members carry (TKelpraMain, Memo1,
+// Compress1Click…), as the tests call it.
 
 #include "core/Main.h"
 #include "core/UPXThrd.h"
