@@ -15,3 +15,5 @@ using core::kStatusRunning;
 using core::kStatusStartFailed;
 using core::kStatusCut;
 using core::kAnnounceFinished;
+using core::kAboutText;
+using core::kAboutSettingsFile;
