@@ -5,7 +5,8 @@
 ; and -DPACKER where the program folder holds upx.exe.
 ; Silent: setup.exe /S [/D=<folder>]; uninstall.exe /S [/REMOVESETTINGS].
 
-Unicode true
+; 64-bit, as kelpra.exe is (and a 64-bit Wine runs it without a 32-bit one).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma

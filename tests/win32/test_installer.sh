@@ -5,7 +5,7 @@
 # %LOCALAPPDATA%\Programs\Kelpra with a Start menu entry and an uninstaller listed under
 # HKCU's Uninstall key, all of the project's version; Kelpra started from there packs a
 # file with the shipped packer and keeps its settings beside itself; the silent uninstall
-# leaves the settings file alone in the folder.
+# leaves the settings file alone in the folder, and takes it too where asked.
 source "$(dirname "$0")/lib.sh"
 real_packer upx.exe
 command -v makensis >/dev/null || fail "makensis is missing (scripts/install-deps.sh --windows --tests)"
@@ -42,7 +42,7 @@ FOLDER=$E2E_DIR/folder
 SETUP=$E2E_DIR/out/Kelpra-$VERSION-setup.exe
 [[ -f "$SETUP" ]] || fail "no $SETUP"
 PROGRAM_FILES=(kelpra.exe README.txt LICENSE.txt upx.exe upx-COPYING.txt upx-LICENSE.txt)
-[[ "$(unzip -Z1 "$E2E_DIR/out/Kelpra-$VERSION-win64.zip" | sort)" == \
+[[ "$(unzip -Z1 "$E2E_DIR/out/Kelpra-$VERSION-win64.zip" | grep -v '/$' | sort)" == \
     "$(printf 'Kelpra/%s\n' "${PROGRAM_FILES[@]}" | sort)" ]] ||
     fail "the zip holds: $(unzip -Z1 "$E2E_DIR/out/Kelpra-$VERSION-win64.zip")"
 unzip -p "$E2E_DIR/out/Kelpra-$VERSION-win64.zip" Kelpra/upx.exe | cmp -s - "$REAL_PACKER" ||
@@ -95,6 +95,12 @@ wait_until 30 only_settings || fail "after the uninstall the folder holds: $(ls 
 [[ ! -e "$START_MENU" ]] || fail "the Start menu entry is left"
 gone() { ! "$WINE_ENV_LOADER" reg query "$KEY" >/dev/null 2>&1; }
 wait_until 10 gone || fail "the uninstall key is left"
-rm -rf "$INSTALL"
+
+note "asked to, the uninstall takes the settings too, and the folder with them"
+"$WINE_ENV_LOADER" "$SETUP" /S >"$E2E_DIR/setup.log" 2>&1 || fail "the second install failed"
+[[ -f "$INSTALL/uninstall.exe" && -f "$INI" ]] || fail "the second install did not go into the same folder"
+"$WINE_ENV_LOADER" "$INSTALL/uninstall.exe" /S /REMOVESETTINGS >"$E2E_DIR/uninstall.log" 2>&1 ||
+    fail "the uninstaller failed: $(cat "$E2E_DIR/uninstall.log")"
+wait_until 30 test ! -e "$INSTALL" || fail "after the uninstall with /REMOVESETTINGS: $(ls -A "$INSTALL")"
 INSTALL=""
 echo "PASS"
