@@ -48,6 +48,17 @@ PROGRAM_FILES=(kelpra.exe README.txt LICENSE.txt upx.exe upx-COPYING.txt upx-LIC
 unzip -p "$E2E_DIR/out/Kelpra-$VERSION-win64.zip" Kelpra/upx.exe | cmp -s - "$REAL_PACKER" ||
     fail "the zip's upx.exe is not the packer given"
 grep -q 'APPDATA%\\Kelpra\\kelpra.INI' "$FOLDER/README.txt" || fail "README.txt does not say where the settings go"
+# Without a packer the folder's README.txt says where to get one, and so does the
+# installer's last page (made here only to see that it is made).
+"$SOURCE_DIR/scripts/windows-folder.sh" "$KELPRA_EXE" "$VERSION" "$E2E_DIR/bare" || fail "no folder without a packer"
+[[ "$(ls "$E2E_DIR/bare" | sort)" == "$(printf '%s\n' LICENSE.txt README.txt kelpra.exe)" ]] ||
+    fail "the folder without a packer holds: $(ls "$E2E_DIR/bare")"
+grep -q 'upx-<version>-win64.zip' "$E2E_DIR/bare/README.txt" || fail "README.txt does not say where to get upx.exe"
+"$SOURCE_DIR/scripts/windows-installer.sh" "$E2E_DIR/bare" "$WINE_FOLDER/src/win32/kelpra.ico" "$VERSION" \
+    "$E2E_DIR/bare-out" >"$E2E_DIR/makensis.log" 2>&1 || {
+    cat "$E2E_DIR/makensis.log" >&2
+    fail "no installer without a packer"
+}
 
 note "a silent install for this user"
 "$WINE_ENV_LOADER" "$SETUP" /S >"$E2E_DIR/setup.log" 2>&1 || fail "the installer failed: $(cat "$E2E_DIR/setup.log")"
