@@ -45,7 +45,8 @@ NOTE
 Kelpra keeps its window position and size in kelpra.INI beside kelpra.exe, where that
 folder can be written (this folder, unpacked from the .zip, or the installed one); where
 it cannot (C:\Program Files), in %APPDATA%\Kelpra\kelpra.INI. The About box (Help menu)
-names the file in use. Uninstalling leaves it; delete it by hand.
+names the file in use. The uninstaller leaves it unless its settings box is ticked
+(uninstall.exe /S /REMOVESETTINGS silently).
 
 ウィンドウの位置と大きさは kelpra.exe と同じフォルダーの kelpra.INI に保存します。そのフォルダー
 に書き込めないときは %APPDATA%\Kelpra\kelpra.INI に保存します (バージョン情報に表示されます)。
