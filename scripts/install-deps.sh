@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Kelpra needs, only those that are missing.
-# Usage: scripts/install-deps.sh [--windows] [--tests]
+# Usage: scripts/install-deps.sh [--windows] [--tests] [--packages]
 #   (none)             the Linux build
 #   --windows          the Windows build alone (cross compiler)
 #   --tests            both builds and everything their tests need
 #   --windows --tests  the Windows build and its tests under Wine
+#   --packages         both builds and what makes their packages (scripts/package.sh)
 set -euo pipefail
-windows=false tests=false
+windows=false tests=false packaging=false
 for arg in "$@"; do
   case "$arg" in
     --windows) windows=true ;;
     --tests) tests=true ;;
-    *) echo "usage: $0 [--windows] [--tests]" >&2; exit 2 ;;
+    --packages) packaging=true ;;
+    *) echo "usage: $0 [--windows] [--tests] [--packages]" >&2; exit 2 ;;
   esac
 done
 linux=true
-[[ $windows == true ]] && linux=false
-[[ $tests == true && $linux == true ]] && windows=true
+[[ $windows == true && $packaging == false ]] && linux=false
+[[ ($tests == true || $packaging == true) && $linux == true ]] && windows=true
 
 packages=(cmake ninja-build)
 if [[ $linux == true ]]; then
@@ -47,6 +49,12 @@ if [[ $windows == true ]]; then
   [[ $tests == true ]] && packages+=(python3-xlib imagemagick)
 fi
 [[ $tests == true ]] && packages+=(xvfb xauth xdotool x11-utils openbox procps wmctrl)
+# The packages: the Debian package's dependencies from the binary (dpkg-shlibdeps) and its
+# check (lintian); the Windows installer (NSIS) and the zip. Their tests need them too.
+if [[ $packaging == true || $tests == true ]]; then
+  [[ $linux == true ]] && packages+=(dpkg-dev lintian)
+  [[ $windows == true ]] && packages+=(nsis zip unzip)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include "platform/packer_arguments.h"
 #include "platform/system.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 #include "rules/packer_command.h"
 #include "rules/file_names.h"
 #include "rules/file_path.h"
@@ -33,6 +34,8 @@ struct BulkUpdate {
 
 TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> gate)
     : ProgramFileName(platform::ProgramFileName),
+      SettingsFolderWritable(platform::SettingsFolderWritable),
+      UserSettingsFolder(platform::UserSettingsFolder),
       StatusPanels(2),
       MemoLines(view),
       FView(view),
@@ -98,7 +101,14 @@ void TKelpraMain::Stop1Click()
     FView.SetStopMenuEnabled(false);
 }
 
-void TKelpraMain::About1Click() { FView.ShowMessageBox(kAboutText, kAboutCaption, false); }
+void TKelpraMain::About1Click()
+{
+    // Where the settings are kept, as a user who looks for the file needs to know.
+    const auto& files = SettingsFiles();
+    FView.ShowMessageBox(files ? std::string(kAboutText) + "\n" + kAboutSettingsFile + files->write
+                               : std::string(kAboutText),
+                         kAboutCaption, false);
+}
 
 // --- commands ----------------------------------------------------------------------------
 
@@ -303,10 +313,26 @@ void TKelpraMain::SetBound(int rules::WindowBounds::*bound, int value)
     FView.SetBounds(rules::FitWindowSize(bounds, FView.SizeLimits()));
 }
 
+const std::optional<rules::SettingsFiles>& TKelpraMain::SettingsFiles()
+{
+    if (!FSettingsChosen && !ProgramFile().empty()) {
+        rules::SettingsPlaces places;
+        places.beside = rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax());
+        places.besideWritable = SettingsFolderWritable(places.beside);
+        // The user's folder is asked only where it is needed.
+        if (!places.besideWritable)
+            places.user = rules::UserSettingsPath(UserSettingsFolder(), platform::NativePathSyntax());
+        places.userExists = !places.user.empty() && platform::SettingsFileExists(places.user);
+        FSettingsFiles = rules::ChooseSettingsFiles(places);
+    }
+    FSettingsChosen = true;
+    return FSettingsFiles;
+}
+
 void TKelpraMain::LoadSettings()
 {
-    if (ProgramFile().empty()) return;  // no settings file beside an unknown program
-    platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
+    if (!SettingsFiles()) return;  // no settings file beside an unknown program
+    platform::TIniFile ini(SettingsFiles()->read);
     using B = rules::WindowBounds;
     const int left = ini.ReadInteger(kSection, "Left", FView.Bounds().left);
     SetBound(&B::left, left);
@@ -326,8 +352,9 @@ void TKelpraMain::LoadSettings()
 
 void TKelpraMain::SaveSettings()
 {
-    if (ProgramFile().empty()) return;  // said at start-up
-    platform::TIniFile ini(rules::SettingsPathFor(ProgramFile(), platform::NativePathSyntax()));
+    if (!SettingsFiles()) return;  // said at start-up
+    const std::string& path = SettingsFiles()->write;
+    platform::TIniFile ini(path);
     rules::WindowBounds bounds = FView.Bounds();
     // A position the system does not tell would overwrite the one saved in a session
     // that tells it (X11 and Wayland sessions share the file).
@@ -338,6 +365,9 @@ void TKelpraMain::SaveSettings()
     ini.WriteInteger(kSection, "Height", bounds.height);
     ini.WriteInteger(kSection, "Width", bounds.width);
     ini.WriteBool(kSection, "EditFileNameAdd", FEditFileNameAdd);
+    // The user's own folder may not be there yet; where it cannot be made, the save says
+    // that the file cannot be written.
+    platform::MakeSettingsFolder(path);
     ini.UpdateFile();
 }
 

@@ -17,6 +17,7 @@
 #include "core/line_list.h"
 #include "core/open_dialog.h"
 #include "rules/packer_command.h"
+#include "rules/settings_path.h"
 
 struct KelpraMainProbe;
 
@@ -40,6 +41,11 @@ public:
     // (start-up): a program file replaced or moved while the program runs moves neither
     // its packer nor its settings.
     std::function<std::string()> ProgramFileName;
+    // The system's facts on which the settings file is chosen (rules::ChooseSettingsFiles):
+    // whether a save can go beside the program, and the user's own settings folder.
+    // Replaceable so tests can close a folder to a user that may write anywhere.
+    std::function<bool(const std::string&)> SettingsFolderWritable;
+    std::function<std::string()> UserSettingsFolder;
 
     // Event handlers, called by the front-end.
     void StatusBar1Resize();
@@ -104,6 +110,9 @@ private:
     // The program file's path as read at its first use; empty when it could not be read.
     const std::string& ProgramFile();
     std::string ProgramDirectory();
+    // Where the settings are read from and saved to, chosen at the first use (the load at
+    // start-up) and kept; nullopt where the program's own path is unknown.
+    const std::optional<rules::SettingsFiles>& SettingsFiles();
     // Changes one bound, the other three as they are, as the system would show it.
     void SetBound(int rules::WindowBounds::*bound, int value);
 
@@ -120,6 +129,8 @@ private:
     core::TKelpraView& FView;
     std::shared_ptr<core::UiGate> FGate;
     std::optional<std::string> FProgramFile;
+    bool FSettingsChosen = false;
+    std::optional<rules::SettingsFiles> FSettingsFiles;
     // Left and Top as loaded: saved again where the system cannot tell the position.
     std::optional<std::pair<int, int>> FLoadedPosition;
 };

@@ -14,6 +14,8 @@ inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎ�
 inline constexpr char kProgramPathUnknown[] = "プログラムの場所を読み取れません。";
 inline constexpr char kAboutText[] = "Kelpra Version " KELPRA_VERSION_SHORT " (C) 2026 Kelpra developers";
 inline constexpr char kAboutCaption[] = "Kelpra";
+// The About box's second line: where the settings are kept, the file's path after it.
+inline constexpr char kAboutSettingsFile[] = "設定ファイル: ";
 
 // Status texts of a run.
 inline constexpr char kStatusStartFailed[] = "upxの起動に失敗しました。";

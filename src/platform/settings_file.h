@@ -35,4 +35,21 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
 // written.
 bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
 
+// Whether a save could put a new file at `path`: the folder it goes to can be written (on
+// Linux the folder of a link's target, for a link, as the save writes through it).
+bool SettingsFolderWritable(const std::string& path);
+
+// Whether anything stands at `path` (a file, a link, even a dangling one).
+bool SettingsFileExists(const std::string& path);
+
+// The user's own folder for the program's settings (Linux: $XDG_CONFIG_HOME/kelpra, else
+// ~/.config/kelpra; Windows: the roaming application data folder's Kelpra, which is
+// %APPDATA%\Kelpra); empty when the system gives none. Only named: not created here.
+std::string UserSettingsFolder();
+
+// Makes the folder of `path` and those above it where missing (on Linux readable by the
+// user alone, as the base directory rules ask); false when it cannot. What is there
+// already stays as it is.
+bool MakeSettingsFolder(const std::string& path);
+
 }  // namespace platform

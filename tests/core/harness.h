@@ -199,6 +199,8 @@ protected:
         kelpra = std::make_unique<TKelpraMain>(view, gate);
         kelpra->ProgramFileName =
             programFileName ? programFileName : [this] { return ProgramFileName(); };
+        if (settingsFolderWritable) kelpra->SettingsFolderWritable = settingsFolderWritable;
+        if (userSettingsFolder) kelpra->UserSettingsFolder = userSettingsFolder;
         // As a front-end forwards the close request.
         view.onClose = [this] {
             bool canClose = true;
@@ -243,6 +245,10 @@ protected:
 
     // Where the system says the program is, when a test says otherwise than its folder.
     std::function<std::string()> programFileName;
+    // The system's facts the settings file is chosen on, when a test says otherwise: the
+    // tests may run as root, who can write any folder.
+    std::function<bool(const std::string&)> settingsFolderWritable;
+    std::function<std::string()> userSettingsFolder;
     FakeView view;
     EventQueue queue;
     std::shared_ptr<core::UiGate> gate;

@@ -412,7 +412,8 @@ TEST_F(RunTest, RunEndsWhileAModalBoxIsOpen)
     kelpra->About1Click();
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].caption, "Kelpra");
-    EXPECT_EQ(view.boxes[0].text, "Kelpra Version 1.1 (C) 2026 Kelpra developers");
+    EXPECT_EQ(view.boxes[0].text, "Kelpra Version 1.1 (C) 2026 Kelpra developers\n設定ファイル: " +
+                                      PathText(programDir / "kelpra.INI"));
     EXPECT_FALSE(view.boxes[0].error);
     EXPECT_EQ(PaneLines().size(), 4u);
     EXPECT_TRUE(view.commandMenuEnabled);

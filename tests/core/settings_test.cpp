@@ -270,6 +270,99 @@ TEST_F(SettingsTest, AnUnknownProgramPathRefusesCommandsAndSettings)
     EXPECT_EQ(entries, 2);
 }
 
+// Installed for every user, in a folder the user cannot write: the settings go to the
+// user's own folder, made on the first save; read from the administrator's file beside
+// the program until the user has one, which is read from then on. The file beside the
+// program stays as it is, and the About box names the file in use.
+TEST_F(SettingsTest, AClosedProgramFolderKeepsTheSettingsInTheUsersFolder)
+{
+    const fs::path userFolder = root / "home" / ".config" / "kelpra";
+    const fs::path userIni = userFolder / "kelpra.INI";
+    const std::string admin = "[Main]\nLeft=10\nTop=20\n";
+    WriteFile(Ini(), admin);
+    std::vector<std::string> asked;
+    settingsFolderWritable = [&](const std::string& path) {
+        asked.push_back(path);
+        return false;
+    };
+    userSettingsFolder = [&] { return PathText(userFolder); };
+
+    struct Start {
+        const char* what;
+        int left, top;  // as shown
+        int movedLeft;  // then saved
+    };
+    for (const Start& start : {Start{"first start: the administrator's file", 10, 20, 110},
+                               Start{"next start: the user's own file", 110, 20, 120}}) {
+        SCOPED_TRACE(start.what);
+        asked.clear();
+        Show();
+        EXPECT_EQ(view.bounds.left, start.left);
+        EXPECT_EQ(view.bounds.top, start.top);
+        kelpra->About1Click();
+        ASSERT_EQ(view.boxes.size(), 1u);
+        EXPECT_EQ(view.boxes[0].text, std::string(kAboutText) + "\n" + kAboutSettingsFile + PathText(userIni));
+        view.boxes.clear();
+        view.bounds.left = start.movedLeft;
+        view.shiftHeld = true;
+        kelpra->Exit1Click();
+        view.shiftHeld = false;
+        Destroy();
+        EXPECT_TRUE(view.boxes.empty());
+        EXPECT_EQ(asked, std::vector<std::string>{PathText(Ini())});  // once a run
+        EXPECT_EQ(ReadFile(userIni), NewFile(start.movedLeft, 20, 370, 536));
+        EXPECT_EQ(ReadFile(Ini()), admin);
+    }
+#ifndef _WIN32
+    // Readable by the user alone, as the base directory rules ask of a folder they make.
+    EXPECT_EQ(fs::status(userFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
+}
+
+// Beside the program wherever its folder can be written, even where the user has a file
+// of their own from another install; and beside it, as before, where the user has no
+// folder (no home): the save then fails there, with the box naming that file.
+TEST_F(SettingsTest, ThePortableFolderOrNoUserFolderKeepsTheFileBesideTheProgram)
+{
+    const fs::path userFolder = root / "config" / "kelpra";
+    fs::create_directories(userFolder);
+    WriteFile(userFolder / "kelpra.INI", "[Main]\nLeft=77\n");
+    userSettingsFolder = [&] { return PathText(userFolder); };
+    Show();
+    EXPECT_EQ(view.bounds.left, 245);
+    Destroy();
+    EXPECT_EQ(ReadFile(Ini()), NewFile(245, 131, 370, 536));
+    EXPECT_EQ(ReadFile(userFolder / "kelpra.INI"), "[Main]\nLeft=77\n");
+
+    fs::remove(Ini());
+    settingsFolderWritable = [](const std::string&) { return false; };
+    userSettingsFolder = [] { return std::string(); };
+    // A file in the settings file's place: the save cannot go there.
+    fs::create_directory(Ini());
+    Show();
+    Destroy();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_NE(view.boxes[0].text.find(PathText(Ini())), std::string::npos) << view.boxes[0].text;
+}
+
+// The user's folder cannot be made (a file stands in its place): one box naming the
+// user's file, and nothing written anywhere.
+TEST_F(SettingsTest, AUserFolderThatCannotBeMadeShowsOneErrorBox)
+{
+    WriteFile(root / "config", "not a folder");
+    settingsFolderWritable = [](const std::string&) { return false; };
+    userSettingsFolder = [&] { return PathText(root / "config" / "kelpra"); };
+    Show();
+    Destroy();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_NE(view.boxes[0].text.find(PathText(root / "config" / "kelpra" / "kelpra.INI")),
+              std::string::npos)
+        << view.boxes[0].text;
+    EXPECT_TRUE(view.boxes[0].error);
+    EXPECT_EQ(ReadFile(root / "config"), "not a folder");
+    EXPECT_FALSE(fs::exists(Ini()));
+}
+
 TEST_F(SettingsTest, UnwritableFileShowsOneErrorBox)
 {
     const std::string before = "[Main]\nLeft=20\n";

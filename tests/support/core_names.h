@@ -16,3 +16,5 @@ using core::kStatusRunning;
 using core::kStatusStartFailed;
 using core::kStatusCut;
 using core::kAnnounceFinished;
+using core::kAboutText;
+using core::kAboutSettingsFile;

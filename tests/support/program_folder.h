@@ -69,15 +69,18 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // The program file's path as the program itself holds it.
-    std::string ProgramFileName() const
+    // A path as the program itself holds it (UTF-8 on Windows, the bytes on Linux).
+    static std::string PathText(const std::filesystem::path& path)
     {
 #ifdef _WIN32
-        return Utf8(programFile.wstring());
+        return Utf8(path.wstring());
 #else
-        return programFile.string();
+        return path.string();
 #endif
     }
+
+    // The program file's path as the program itself holds it.
+    std::string ProgramFileName() const { return PathText(programFile); }
 
     std::filesystem::path root, programDir, programFile, packerFile, savedDir;
 

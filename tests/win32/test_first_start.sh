@@ -51,7 +51,9 @@ expect focus EditFileName1
 
 note "the About box"
 menu h a
-expect other "#32770|Kelpra|Kelpra Version 1.1 (C) 2026 Kelpra developers"
+# The version, and on a line of its own the settings file in use: beside the program.
+expect other "#32770|Kelpra|$(esc "Kelpra Version 1.1 (C) 2026 Kelpra developers
+設定ファイル: $(win "$APP_DIR/kelpra.INI")")"
 keys Return
 expect other none
 expect focus EditFileName1

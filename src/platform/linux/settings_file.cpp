@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "rules/file_path.h"
+#include "rules/settings_path.h"
 
 namespace platform {
 
@@ -289,6 +291,38 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
     }
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
+}
+
+bool SettingsFolderWritable(const std::string& path)
+{
+    const std::optional<std::string> target = WriteTarget(path);
+    if (!target) return false;
+    const std::string folder = rules::ExtractFilePath(*target, rules::kPosixPathSyntax);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+bool SettingsFileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string UserSettingsFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    return rules::XdgSettingsFolder(xdg ? xdg : "", home ? home : "");
+}
+
+bool MakeSettingsFolder(const std::string& path)
+{
+    std::string folder = rules::ExtractFilePath(path, rules::kPosixPathSyntax);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT || !MakeSettingsFolder(folder)) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 }  // namespace platform

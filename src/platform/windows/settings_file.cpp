@@ -2,8 +2,10 @@
 
 #include <random>
 #include <windows.h>
+#include <shlobj.h>
 
 #include "platform/windows/wide_text.h"
+#include "rules/file_path.h"
 
 namespace platform {
 
@@ -206,6 +208,52 @@ bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
         return false;
     }
     return true;
+}
+
+bool SettingsFolderWritable(const std::string& pathText)
+{
+    // The folder's access list decides, with the user's groups and privileges: asked by
+    // making a file there, which goes again as its handle closes.
+    const std::wstring path = Wide(pathText);
+    std::wstring probe;
+    for (int tries = 0; tries < 100; ++tries) {
+        probe = TempName(path);
+        HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
+}
+
+bool SettingsFileExists(const std::string& path)
+{
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string UserSettingsFolder()
+{
+    PWSTR folder = nullptr;
+    std::string result;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &folder) == S_OK &&
+        folder != nullptr && folder[0] != L'\0')
+        result = Utf8(std::wstring(folder) + L"\\Kelpra");
+    CoTaskMemFree(folder);
+    return result;
+}
+
+bool MakeSettingsFolder(const std::string& path)
+{
+    std::string folder = rules::ExtractFilePath(path, rules::kWindowsPathSyntax);
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    if (folder.empty()) return true;
+    const DWORD attributes = GetFileAttributesW(Wide(folder).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder.back() == '\\' || folder.back() == ':' || !MakeSettingsFolder(folder)) return false;
+    return CreateDirectoryW(Wide(folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace platform

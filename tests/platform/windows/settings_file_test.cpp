@@ -243,3 +243,41 @@ TEST(SettingsFile, FolderNamedOutsideTheAnsiCodePage)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a save can go beside the program is asked by making a file there, which is gone
+// again at once; a folder that is not there cannot take one.
+TEST(SettingsPlace, AFolderIsAskedByMakingAFileThatGoesAgain)
+{
+    ScratchFolder scratch;
+    const std::string folder = scratch.Folder("ソフト表");
+    EXPECT_TRUE(platform::SettingsFolderWritable(folder + "\\kelpra.INI"));
+    EXPECT_EQ(EntriesIn(folder), 0u);
+    EXPECT_FALSE(platform::SettingsFolderWritable(scratch.Path() + "\\gone\\kelpra.INI"));
+    EXPECT_FALSE(platform::SettingsFileExists(folder + "\\kelpra.INI"));
+}
+
+// The user's folder is %APPDATA%\Kelpra; a save there makes it and the folders above it
+// where missing. A file in a folder's place is no folder.
+TEST(SettingsPlace, TheUsersFolderIsInAppDataAndMadeOnASave)
+{
+    wchar_t appData[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(platform::UserSettingsFolder(), platform::Utf8(std::wstring(appData, n)) + "\\Kelpra");
+
+    ScratchFolder scratch;
+    const std::string file = scratch.Path() + "\\Roaming\\田中\\Kelpra\\kelpra.INI";
+    ASSERT_TRUE(platform::MakeSettingsFolder(file));
+    EXPECT_TRUE(GetFileAttributesW(Wide(scratch.Path() + "\\Roaming\\田中\\Kelpra").c_str()) &
+                FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(platform::MakeSettingsFolder(file));
+    EXPECT_TRUE(platform::ReplaceSettingsFile(file, "[Main]\r\n"));
+    EXPECT_TRUE(platform::SettingsFileExists(file));
+    const std::string plain = scratch.File("plain", "x");
+    EXPECT_FALSE(platform::MakeSettingsFolder(plain + "\\Kelpra\\kelpra.INI"));
+    EXPECT_EQ(ReadFileBytes(plain), "x");
+}
+
+}  // namespace
