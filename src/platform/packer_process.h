@@ -1,12 +1,13 @@
 #pragma once
 // One run of the packer as a child process: started as a program and its arguments, with
-// standard output and standard error captured and standard input inherited. Standard error
+// standard output and standard error captured and the null device as standard input (a
+// terminal there would make the packer print its help to standard error). Standard error
 // is a pipe. Standard output is a pseudo-terminal on Linux, so that the packer draws its
 // progress and prints each result line at once; what it writes there is taken back to what
 // it writes to a pipe (rules/terminal_output.h) as it comes. Where no pseudo-terminal can
-// be had, and on Windows, standard output is a pipe too. Linux hands the arguments over as they are; Windows writes them on one command
-// line that the packer's runtime reads back as the same arguments. No shell is involved at
-// any point.
+// be had, and on Windows, standard output is a pipe too. Linux hands the arguments over as
+// they are; Windows writes them on one command line that the packer's runtime reads back
+// as the same arguments. No shell is involved at any point.
 
 #include <cstddef>
 #include <functional>
