@@ -86,8 +86,9 @@ public:
     // pipe writes later is not waited for. One wait per Start.
     // `report`, where given, is called when kept output came or the progress changed, at
     // most once every kReportBatchMs, and every kReportIntervalMs otherwise (so a caller
-    // can show the time going). What came in the run's last kReportBatchMs is left to the
-    // end: a short run, as most are, hands nothing over while it goes.
+    // can show the time going), and at once for the run's first progress frame. What came
+    // in the run's last kReportBatchMs is left to the end: a short run, as most are, hands
+    // nothing over while it goes unless it draws its progress.
     PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
                          const PackerReport& report = {});
 

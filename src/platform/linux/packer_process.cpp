@@ -569,6 +569,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
 
     // Both pipes are read as data comes, so a child that fills either never blocks.
     bool ended = false;
+    bool framed = false;  // a frame came
     while (!ended) {
         pollfd fds[4] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0},
                          {s.wakeFd, POLLIN, 0}};
@@ -586,7 +587,11 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
             if (err.fd >= 0 && fds[2].revents != 0) err.Drain(buffer);
             ended = s.pidfd >= 0 ? fds[0].revents != 0 : reap(false);
         }
-        if (!ended) tell(Clock::now() - reported >= interval);
+        // The run's first frame is told at once: a file packed in a tenth of a second shows
+        // its progress too.
+        const bool firstFrame = !framed && terminal.Progress().has_value();
+        framed = framed || firstFrame;
+        if (!ended) tell(firstFrame || Clock::now() - reported >= interval);
     }
     if (s.pid >= 0) reap(true);
     // Whatever the child wrote last; what a grandchild may still write is not waited for.
