@@ -466,8 +466,12 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         }
     }
     const SCROLLINFO bar = HoldRedraw(Memo1);
+    // The view follows the output while it is at the end (or the pane cannot scroll);
+    // scrolled up, it stays where the user put it.
+    const bool atEnd = bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax;
     if (kept == 0) {
         SetWindowTextW(Memo1, text.c_str());
+        if (atEnd) SendMessageW(Memo1, WM_VSCROLL, SB_BOTTOM, 0);
         LetRedraw(Memo1, bar);
         return;
     }
@@ -478,7 +482,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     SendMessageW(Memo1, EM_SETSEL, length, length);
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(Memo1, EM_SETSEL, start, end);
-    SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (atEnd)
+        SendMessageW(Memo1, WM_VSCROLL, SB_BOTTOM, 0);
+    else
+        SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
     LetRedraw(Memo1, bar);
 }
 
