@@ -15,6 +15,9 @@
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
 //   point NAME         the screen point "x y" at a control's middle (to click it)
+//   scroll NAME        a control's vertical scroll bar: "end" while its view shows the
+//                      last line (or it cannot scroll), else "up"
+//   scrolltop NAME     scrolls a control's view to its top, as the user drags its bar: "ok"
 //   bounds             the window's outer "left top width height"
 //   client             the client area's "width height"
 //   focus              the NAME of the control with the keyboard focus, "none", or
@@ -31,6 +34,8 @@
 #include "window_probe.h"
 
 #include "core/main_form.h"
+
+#include <algorithm>
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -286,6 +291,17 @@ std::string Answer(const std::string& request)
         RECT r;
         GetWindowRect(child, &r);
         return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    }
+    if (verb == "scroll") {
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_ALL;
+        GetScrollInfo(child, SB_VERT, &bar);
+        return bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax ? "end" : "up";
+    }
+    if (verb == "scrolltop") {
+        SendMessageW(child, WM_VSCROLL, SB_TOP, 0);
+        return "ok";
     }
     if (verb == "set") {
         std::string text;
