@@ -131,6 +131,12 @@ SCROLLINFO HoldRedraw(HWND control)
     return before;
 }
 
+// Scrolls a multi-line edit control so that its last line is at the bottom of its view.
+void ScrollToEnd(HWND control)
+{
+    SendMessageW(control, EM_LINESCROLL, 0, SendMessageW(control, EM_GETLINECOUNT, 0, 0));
+}
+
 void LetRedraw(HWND control, const SCROLLINFO& before)
 {
     SetRedraw(control, true);
@@ -471,7 +477,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     const bool atEnd = bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax;
     if (kept == 0) {
         SetWindowTextW(Memo1, text.c_str());
-        if (atEnd) SendMessageW(Memo1, WM_VSCROLL, SB_BOTTOM, 0);
+        if (atEnd) ScrollToEnd(Memo1);
         LetRedraw(Memo1, bar);
         return;
     }
@@ -483,7 +489,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(Memo1, EM_SETSEL, start, end);
     if (atEnd)
-        SendMessageW(Memo1, WM_VSCROLL, SB_BOTTOM, 0);
+        ScrollToEnd(Memo1);
     else
         SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
     LetRedraw(Memo1, bar);

@@ -15,8 +15,8 @@
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
 //   point NAME         the screen point "x y" at a control's middle (to click it)
-//   scroll NAME        a control's vertical scroll bar: "end" while its view shows the
-//                      last line (or it cannot scroll), else "up"
+//   scroll NAME        an edit control's first visible line and its count of lines,
+//                      "FIRST COUNT"
 //   scrolltop NAME     scrolls a control's view to its top, as the user drags its bar: "ok"
 //   bounds             the window's outer "left top width height"
 //   client             the client area's "width height"
@@ -34,8 +34,6 @@
 #include "window_probe.h"
 
 #include "core/main_form.h"
-
-#include <algorithm>
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -293,14 +291,12 @@ std::string Answer(const std::string& request)
         return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
     }
     if (verb == "scroll") {
-        SCROLLINFO bar{};
-        bar.cbSize = sizeof bar;
-        bar.fMask = SIF_ALL;
-        GetScrollInfo(child, SB_VERT, &bar);
-        return bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax ? "end" : "up";
+        // Wine gives no other process a control's scroll bar: its lines are asked for.
+        return std::to_string(SendMessageW(child, EM_GETFIRSTVISIBLELINE, 0, 0)) + " " +
+               std::to_string(SendMessageW(child, EM_GETLINECOUNT, 0, 0));
     }
     if (verb == "scrolltop") {
-        SendMessageW(child, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(child, EM_LINESCROLL, 0, -SendMessageW(child, EM_GETLINECOUNT, 0, 0));
         return "ok";
     }
     if (verb == "set") {
