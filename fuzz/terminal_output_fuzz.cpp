@@ -6,10 +6,11 @@
 // codes in front and frames and clearings of the files given put in at line starts. Then
 // - P alone gives P, byte for byte;
 // - T gives P, and the progress of the last frame put in (none after a clearing);
-// - both the same however the bytes are split.
+// - both the same however the bytes are split, as for any bytes at all.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,15 @@ std::string Feed(const std::string& bytes, const std::vector<std::uint8_t>& size
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Any bytes at all: the same text and progress however they are split.
+    {
+        const std::string raw(reinterpret_cast<const char*>(data), size);
+        const std::vector<std::uint8_t> rawSizes(data, data + std::min<size_t>(size, 5));
+        std::optional<PackerProgress> whole, split, single;
+        const std::string plain = Feed(raw, {}, whole);
+        Check(Feed(raw, rawSizes, split) == plain && split == whole, "any bytes: split otherwise, another result");
+        Check(Feed(raw, {1}, single) == plain && single == whole, "any bytes: byte by byte, another result");
+    }
     FuzzedDataProvider in(data, size);
     const std::vector<std::uint8_t> sizes = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange(0, 8));
     const int codes = in.ConsumeIntegralInRange(0, 40);

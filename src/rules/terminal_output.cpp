@@ -66,7 +66,7 @@ bool TerminalOutput::IsFrame(std::string_view s, PackerProgress& p) const
     std::size_t n = DigitsBefore(s, at, ratio);
     if (n == 0) return false;
     at -= n;
-    if (s[at - 1] == '.') {
+    if (at > 0 && s[at - 1] == '.') {
         n = DigitsBefore(s, at - 1, ratio);
         if (n == 0) return false;
         at -= n + 1;
