@@ -27,6 +27,7 @@ TEST(PackerFileWatch, FollowsThePackerFromFileToFile)
     ScratchFolder scratch;
     InFolder in(scratch.Path());
     scratch.File("a.exe", "a");
+    scratch.Folder("sub");
     scratch.File("sub/b.dll", "b");
     scratch.File("c.exe", "c");
     scratch.File("c.upx", "there before the run");
