@@ -68,8 +68,10 @@ std::string Frame(const std::string& name, const std::string& pass, int filled, 
 
 TEST_F(StreamingTest, TheStatusLineTellsTheProgressDrawn)
 {
-    // The file, and the temporary file the packer is to write for it.
-    WriteFile(fs::current_path() / "a.exe", "program");
+    // The file, in a folder of the test's own, and the temporary file the packer is to
+    // write for it.
+    fs::current_path(root);
+    WriteFile(root / "a.exe", "program");
     const int fd = OpenPackerOutput();
     ASSERT_GE(fd, 0);
     const std::string banner = "\x1b[0m\x1b[0m        File size         Ratio      Format      Name\n";
@@ -80,13 +82,13 @@ TEST_F(StreamingTest, TheStatusLineTellsTheProgressDrawn)
     };
     ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  パス 3/9  40%"); })) << ShownStatusLine();
     // Its temporary file there: which file of how many joins the progress.
-    WriteFile(fs::current_path() / "a.upx", "");
+    WriteFile(root / "a.upx", "");
     Print(fd, Frame("a.exe", "4/9", 52, "   40.0"));
     ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  1/1  パス 4/9  100%"); })) << ShownStatusLine();
     // A frame without a pass (a PE file).
     Print(fd, Frame("a.exe", "", 29, "   40.0"));
     ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  1/1  50%"); })) << ShownStatusLine();
-    fs::remove(fs::current_path() / "a.upx");
+    fs::remove(root / "a.upx");
     // The file's line cleared and its result printed: no progress again.
     Print(fd, "\r" + std::string(79, ' ') + "\r    151344 ->     73172   48.35%   linux/amd64   a.exe\n");
     ASSERT_TRUE(WaitUntil([this] { return PaneHas("    151344 ->     73172   48.35%   linux/amd64   a.exe"); }));
