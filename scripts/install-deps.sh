@@ -42,6 +42,8 @@ if [[ $windows == true ]]; then
   # The posix thread model: GCC 12's win32 model has no std::thread.
   # icoutils: the program icon is made with icotool.
   packages+=(g++-mingw-w64-x86-64-posix icoutils)
+  # The real packer's table builds 32-bit PE programs to pack.
+  [[ $tests == true ]] && packages+=(gcc-mingw-w64-i686-posix)
   # GoogleTest's source, built by the cross build; Wine with a Japanese locale and fonts.
   [[ $tests == true ]] && packages+=(googletest wine wine64 locales fonts-ipafont-gothic)
   # The window's end-to-end tests: an XDND drag source in Python, ImageMagick's import for

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD  # absolute: a target may change its current directory
 seconds=${1:-${FUZZ_SECONDS:-30}}
-targets=(profile_text_fuzz profile_number_fuzz command_line_fuzz output_lines_fuzz)
+targets=(profile_text_fuzz profile_number_fuzz command_line_fuzz output_lines_fuzz terminal_output_fuzz)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2 --target "${targets[@]}"

@@ -66,7 +66,8 @@ long long Milliseconds()
 
 }  // namespace
 
-std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress)
+std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress,
+                              const std::optional<platform::PackerFilePosition>& position)
 {
     // A run of less than a second, as most are, shows no time.
     if (seconds < 1 && !progress) return kStatusRunning;
@@ -76,9 +77,15 @@ std::string RunningStatusText(long long seconds, const std::optional<rules::Pack
     else
         std::snprintf(elapsed, sizeof elapsed, "%lld:%02lld", seconds / 60, seconds % 60);
     std::string text = std::string(kStatusRunning) + " " + elapsed;
+    const bool named = progress && !progress->file.empty();
+    if (named) text += "  " + progress->file;
+    if (position && (!named || progress->file == position->file)) {
+        if (!named) text += "  " + position->file;
+        text += "  " + std::to_string(position->number) + "/" + std::to_string(position->count);
+    }
     if (!progress) return text;
-    if (!progress->file.empty()) text += "  " + progress->file;
-    text += "  パス " + std::to_string(progress->pass) + "/" + std::to_string(progress->passes);
+    if (progress->passes > 0)
+        text += "  パス " + std::to_string(progress->pass) + "/" + std::to_string(progress->passes);
     if (progress->cells > 0) text += "  " + std::to_string(progress->filled * 100 / progress->cells) + "%";
     return text;
 }
@@ -145,6 +152,9 @@ void TUPXThread::Execute()
 {
     // What a stop would have to tidy up, as it is before the packer can touch it.
     const platform::TemporaryFiles temporaries(rules::PackerArguments(FCommand.arguments));
+    // Which file the packer is on, told by its temporary files; the names it will take are
+    // noted now, before the packer can make one.
+    if (FCommand.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(FCommand.arguments));
     if (!FPacker.Start(FCommand)) {
         FStartError = FPacker.StartErrorText();
         SetStatus(0, kStatusStartFailed);
@@ -181,7 +191,9 @@ void TUPXThread::ReportRun(const std::string& output, const std::optional<rules:
     std::vector<std::string> lines;
     FOutputLines.Take(std::string_view(output).substr(FOutputTaken), lines);
     FOutputTaken = output.size();
-    std::string text = RunningStatusText((Milliseconds() - FStarted) / 1000, progress);
+    std::optional<platform::PackerFilePosition> position;
+    if (FFiles) position = FFiles->Look();
+    std::string text = RunningStatusText((Milliseconds() - FStarted) / 1000, progress, position);
     if (lines.empty() && text == FRunText) return;
     FRunText = text;
     FGate->Synchronize([&] { FOnOutput(lines, text); });

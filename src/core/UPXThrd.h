@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/packer_file_watch.h"
 #include "platform/packer_process.h"
 #include "platform/temporary_files.h"
 
@@ -87,6 +88,7 @@ private:
     platform::PackerEnd FEnd;
     std::vector<platform::TemporaryFileOutcome> FRecovered;
     platform::PackerProcess FPacker;
+    std::optional<platform::PackerFileWatch> FFiles;  // for the commands on files
     std::shared_ptr<core::UiGate> FGate;
     const StatusEvent FOnStatus;
     const NotifyEvent FOnTerminate;
@@ -94,10 +96,13 @@ private:
 };
 
 // The status line while a run goes: the running text, the time gone by (0:07, 1:02:03;
-// none in the first second, unless with the progress) and,
-// where the packer draws it, its progress: the file, the pass of all passes and how far
-// its bar is.
-std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress);
+// none in the first second, unless with the progress), the file the packer is on and
+// which of how many (as the file system shows it) and, where the packer draws it, its
+// progress: the pass of all passes (none for a file packed in one) and how far its bar is.
+// The file is the one the progress names where it names one; the count then goes with it
+// only where both name the same file.
+std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress,
+                              const std::optional<platform::PackerFilePosition>& position = std::nullopt);
 
 // The status line at the end of a run that started: that it was stopped, else how the
 // packer ended when that was not well (an abnormal end, else an error exit status, else no

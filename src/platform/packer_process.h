@@ -1,12 +1,13 @@
 #pragma once
 // One run of the packer as a child process: started as a program and its arguments, with
-// standard output and standard error captured and standard input inherited. Standard error
+// standard output and standard error captured and the null device as standard input (a
+// terminal there would make the packer print its help to standard error). Standard error
 // is a pipe. Standard output is a pseudo-terminal on Linux, so that the packer draws its
 // progress and prints each result line at once; what it writes there is taken back to what
 // it writes to a pipe (rules/terminal_output.h) as it comes. Where no pseudo-terminal can
-// be had, and on Windows, standard output is a pipe too. Linux hands the arguments over as they are; Windows writes them on one command
-// line that the packer's runtime reads back as the same arguments. No shell is involved at
-// any point.
+// be had, and on Windows, standard output is a pipe too. Linux hands the arguments over as
+// they are; Windows writes them on one command line that the packer's runtime reads back
+// as the same arguments. No shell is involved at any point.
 
 #include <cstddef>
 #include <functional>
@@ -85,8 +86,9 @@ public:
     // pipe writes later is not waited for. One wait per Start.
     // `report`, where given, is called when kept output came or the progress changed, at
     // most once every kReportBatchMs, and every kReportIntervalMs otherwise (so a caller
-    // can show the time going). What came in the run's last kReportBatchMs is left to the
-    // end: a short run, as most are, hands nothing over while it goes.
+    // can show the time going), and at once for the run's first progress frame. What came
+    // in the run's last kReportBatchMs is left to the end: a short run, as most are, hands
+    // nothing over while it goes unless it draws its progress.
     PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
                          const PackerReport& report = {});
 

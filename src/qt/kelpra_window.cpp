@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -347,6 +348,9 @@ int TKelpraWindow::TrackBarPosition() { return TrackBar1->value(); }
 
 void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept)
 {
+    // The view follows the output while it is at the end; scrolled up, it stays there.
+    QScrollBar* bar = Memo1->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
     if (kept > 0) {
         // Added at the end through a cursor of its own: the view stays where it is.
         QTextCursor end(Memo1->document());
@@ -359,6 +363,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         }
         end.insertText(added);
         end.endEditBlock();
+        if (atEnd) bar->setValue(bar->maximum());
         return;
     }
     QString text;
@@ -367,6 +372,7 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         AppendPaneLine(text, lines[i]);
     }
     Memo1->setPlainText(text);
+    if (atEnd) bar->setValue(bar->maximum());
 }
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)

@@ -2,183 +2,229 @@
 
 #include <algorithm>
 
+#include "rules/file_path.h"
+
 namespace rules {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
-constexpr std::size_t kNone = std::string::npos;
+constexpr std::string_view kColourCode = "\x1b[0m";
+constexpr std::size_t kOver = std::string::npos;  // the opening colour codes are over
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits at `at` as a number (at most nine of them count); false where there is none.
-bool Number(const std::string& h, std::size_t& at, int& value)
+// Digits ending just before `end` (going left): how many, and their value in `value` (the
+// last nine count).
+std::size_t DigitsBefore(std::string_view s, std::size_t end, int& value)
 {
-    const std::size_t from = at;
+    std::size_t n = 0;
+    while (n < end && IsDigit(s[end - 1 - n])) ++n;
     value = 0;
-    while (at < h.size() && IsDigit(h[at])) {
-        if (at - from < 9) value = value * 10 + (h[at] - '0');
-        ++at;
-    }
-    return at > from;
+    for (std::size_t i = end - std::min<std::size_t>(n, 9); i < end; ++i) value = value * 10 + (s[i] - '0');
+    return n;
 }
 
-bool Literal(const std::string& h, std::size_t& at, std::string_view text)
+std::size_t DigitCount(int value)
 {
-    if (h.compare(at, text.size(), text) != 0) return false;
-    at += text.size();
-    return true;
-}
-
-// A frame's part from the pass on, starting at `at`: where it ends, or kNone where it is
-// not (or not yet) a whole one.
-std::size_t FrameEnd(const std::string& h, std::size_t at, PackerProgress& p)
-{
-    if (!Number(h, at, p.pass) || !Literal(h, at, "/") || !Number(h, at, p.passes) ||
-        !Literal(h, at, "  ["))
-        return kNone;
-    p.filled = p.cells = 0;
-    for (; at < h.size() && (h[at] == '*' || h[at] == '.'); ++at) {
-        ++p.cells;
-        if (h[at] == '*') ++p.filled;
-    }
-    if (!Literal(h, at, "]") || at >= h.size() || h[at] != ' ') return kNone;
-    while (at < h.size() && h[at] == ' ') ++at;
-    int ratio = 0;
-    if (!Number(h, at, ratio)) return kNone;
-    if (at < h.size() && h[at] == '.') {
-        ++at;
-        if (!Number(h, at, ratio)) return kNone;
-    }
-    if (!Literal(h, at, "%  ") || at >= h.size() || std::string_view("|/-\\").find(h[at]) == kNone)
-        return kNone;
-    ++at;
-    return Literal(h, at, " ") ? at : kNone;
+    std::size_t n = 1;
+    for (; value >= 10; value /= 10) ++n;
+    return n;
 }
 
 }  // namespace
 
+std::string TerminalOutput::DrawnName(const std::string& file, std::string_view separators)
+{
+    std::string name = file.substr(ExtractFilePath(file, PathSyntax{separators}).size());
+    return name.size() <= kLongestName ? name : std::string();
+}
+
+TerminalOutput::TerminalOutput(const std::vector<std::string>& files) : names_(), anyName_(files.empty())
+{
+    for (const std::string& file : files) {
+        std::string name = DrawnName(file);
+        if (name.empty()) {
+            nameless_ = true;
+            continue;
+        }
+        if (name.find('\n') != std::string::npos) namesHoldLf_ = true;
+        names_.insert(std::move(name));
+    }
+    if (anyName_) nameless_ = namesHoldLf_ = true;
+}
+
+// The 78 bytes after a frame's CR, read from their end, where every part but the name has
+// a form of its own: the name is what is left in front, and no name holds a "/".
+bool TerminalOutput::IsFrame(std::string_view s, PackerProgress& p) const
+{
+    if (s.size() != kFrameBytes) return false;
+    std::size_t at = s.size();
+    if (s[--at] != ' ' || std::string_view("|/-\\").find(s[--at]) == std::string_view::npos) return false;
+    if (s.substr(at - 3, 3) != "%  ") return false;
+    at -= 3;
+    int ratio = 0;
+    std::size_t n = DigitsBefore(s, at, ratio);
+    if (n == 0) return false;
+    at -= n;
+    if (at > 0 && s[at - 1] == '.') {
+        n = DigitsBefore(s, at - 1, ratio);
+        if (n == 0) return false;
+        at -= n + 1;
+    }
+    if (at < 2 || s[at - 1] != ' ') return false;
+    while (at > 0 && s[at - 1] == ' ') --at;
+    if (at == 0 || s[--at] != ']') return false;
+    p.cells = p.filled = 0;
+    while (at > 0 && (s[at - 1] == '*' || s[at - 1] == '.')) {
+        ++p.cells;
+        if (s[--at] == '*') ++p.filled;
+    }
+    if (at == 0 || s[--at] != '[') return false;
+    // In front: nothing, or two blanks after the name, the pass, or both.
+    p.pass = p.passes = 0;
+    std::size_t front = at;  // where the name's two blanks end
+    if (at >= 2 && s[at - 1] == ' ' && s[at - 2] == ' ') {
+        at -= 2;
+        const std::size_t total = DigitsBefore(s, at, p.passes);
+        if (total > 0 && at > total && s[at - total - 1] == '/') {
+            // The pass, right-aligned to the width of the count of passes.
+            const std::size_t count = DigitsBefore(s, at - total - 1, p.pass);
+            if (count == 0) return false;
+            at -= total + 1 + count;
+            const std::size_t align = total > DigitCount(p.pass) ? total - DigitCount(p.pass) : 0;
+            for (std::size_t i = 0; i < align; ++i) {
+                if (at == 0 || s[--at] != ' ') return false;
+            }
+            front = at;
+            if (at > 0 && !(at >= 2 && s[at - 1] == ' ' && s[at - 2] == ' ')) return false;
+        } else {
+            p.passes = 0;
+            front = at + 2;
+        }
+    } else if (at != 0) {
+        return false;
+    }
+    // front: 0 (no name), or just after the name's two blanks.
+    if (front == 0) {
+        if (!nameless_) return false;
+        p.file.clear();
+        return true;
+    }
+    const std::string_view name = s.substr(0, front - 2);
+    if (name.empty() || name.size() > kLongestName || name.find('/') != std::string_view::npos) return false;
+    if (!anyName_ && names_.count(std::string(name)) == 0) return false;
+    p.file.assign(name);
+    return true;
+}
+
+// How the held bytes stand: a whole frame or clearing, still possibly one, or none.
+TerminalOutput::Shape TerminalOutput::HeldShape(std::optional<PackerProgress>& frame) const
+{
+    const std::string_view after = std::string_view(held_).substr(1);
+    if (after.size() == kFrameBytes) {
+        PackerProgress p;
+        if (IsFrame(after, p)) {
+            frame = std::move(p);
+            return Shape::Whole;
+        }
+    }
+    const bool blanks = after.find_first_not_of(' ') == std::string_view::npos;
+    if (after.size() == kClearingBlanks + 1) {
+        const bool clearing = after.substr(0, kClearingBlanks).find_first_not_of(' ') == std::string_view::npos &&
+                              after.back() == '\r';
+        if (clearing) frame.reset();
+        return clearing ? Shape::Whole : Shape::None;
+    }
+    if (after.size() >= kFrameBytes && !blanks) return Shape::None;
+    // An LF is part of a frame only inside a name.
+    const std::size_t lf = after.find('\n');
+    if (lf != std::string_view::npos && (lf >= kLongestName || !namesHoldLf_)) return Shape::None;
+    return Shape::Part;
+}
+
+void TerminalOutput::Step(char c, std::string& plain)
+{
+    if (held_.empty()) {
+        if (lineStart_ && c == '\r') {
+            held_.push_back(c);
+        } else {
+            plain.push_back(c);
+            lineStart_ = c == '\n';
+        }
+        return;
+    }
+    held_.push_back(c);
+    const std::size_t size = held_.size();
+    if (size < kFrameBytes + 1 && c != '\n') return;  // nothing can be decided before
+    std::optional<PackerProgress> frame;
+    switch (HeldShape(frame)) {
+    case Shape::Whole:
+        held_.clear();
+        lineStart_ = true;
+        progress_ = std::move(frame);
+        return;
+    case Shape::Part:
+        return;
+    case Shape::None:
+        Release(plain);
+        return;
+    }
+}
+
+// The held CR is text after all; what followed it is taken again, no longer at a line's
+// start.
+void TerminalOutput::Release(std::string& plain)
+{
+    const std::string rest = held_.substr(1);
+    held_.clear();
+    plain.push_back('\r');
+    lineStart_ = false;
+    for (char b : rest) Step(b, plain);
+}
+
 void TerminalOutput::Take(std::string_view bytes, std::string& plain)
 {
     std::size_t i = 0;
+    // The colour codes before anything else.
+    while (codes_ != kOver && i < bytes.size()) {
+        if (bytes[i] == kColourCode[codes_ % kColourCode.size()]) {
+            ++codes_;
+            ++i;
+            continue;
+        }
+        const std::size_t partial = codes_ % kColourCode.size();
+        codes_ = kOver;
+        for (char c : kColourCode.substr(0, partial)) Step(c, plain);
+    }
     while (i < bytes.size()) {
-        if (code_.empty()) {
-            const std::size_t esc = bytes.find(kEsc, i);
-            const std::size_t end = esc == kNone ? bytes.size() : esc;
-            TakeText(bytes.substr(i, end - i), plain);
-            if (esc == kNone) return;
-            code_.push_back(kEsc);
-            i = esc + 1;
+        if (!held_.empty()) {
+            Step(bytes[i++], plain);
             continue;
         }
-        // A colour code: ESC '[', digits and separators, 'm'.
-        const char c = bytes[i];
-        const bool part = code_.size() == 1 ? c == '[' : (IsDigit(c) || c == ';' || c == ':');
-        const bool whole = code_.size() > 1 && c == 'm';
-        if (whole) {
-            code_.clear();
-            ++i;
-        } else if (part && code_.size() + 1 < kCodeHold) {
-            code_.push_back(c);
-            ++i;
-        } else {
-            // No colour code: its bytes are text, and this byte starts afresh.
-            std::string text;
-            text.swap(code_);
-            TakeText(text, plain);
-        }
-    }
-}
-
-void TerminalOutput::TakeText(std::string_view bytes, std::string& plain)
-{
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        if (line_.empty() && !(lineStart_ && bytes[i] == '\r')) {
-            // Plain text up to the next line start.
-            const std::size_t lf = bytes.find('\n', i);
-            const std::size_t end = lf == kNone ? n : lf + 1;
+        // Plain text up to the next CR, which may start a frame where a line starts.
+        const std::size_t cr = bytes.find('\r', i);
+        const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
+        if (end > i) {
             plain.append(bytes, i, end - i);
-            lineStart_ = lf != kNone;
+            lineStart_ = bytes[end - 1] == '\n';
             i = end;
-            continue;
         }
-        // A CR at a line start: held up to the next LF at most, until it is decided.
-        const std::size_t lf = bytes.find('\n', i);
-        const std::size_t upTo = lf == kNone ? n : lf + 1;
-        const std::size_t take = std::min(upTo - i, kLineHold - line_.size());
-        line_.append(bytes, i, take);
-        i += take;
-        std::size_t length = 0;
-        switch (Decide(false, length)) {
-        case Held::Frame:
-            // A frame ends only in the bytes just added (it would have been found before),
-            // so what follows it is taken again from there.
-            i -= line_.size() - length;
-            line_.clear();
-            lineStart_ = true;
-            break;
-        case Held::NotFrame:
-            plain += line_;
-            lineStart_ = line_.back() == '\n';
-            line_.clear();
-            break;
-        case Held::More:
-            break;
-        }
+        if (i < bytes.size()) Step(bytes[i++], plain);
     }
-}
-
-TerminalOutput::Held TerminalOutput::Decide(bool end, std::size_t& length)
-{
-    const std::string& h = line_;
-    std::size_t best = kNone;
-    std::optional<PackerProgress> found;
-    // Clearing: CR, blanks, CR.
-    std::size_t j = 1;
-    while (j < h.size() && h[j] == ' ') ++j;
-    if (j > 1 && j < h.size() && h[j] == '\r') best = j + 1;
-    // A frame, its pass right after the CR or after a name and two blanks; of all the
-    // places, the frame that ends first (as if the bytes had come one by one).
-    for (std::size_t s = 1; s < h.size() && s < best; ++s) {
-        if (s > 1 && !(s >= 4 && h[s - 1] == ' ' && h[s - 2] == ' ')) continue;
-        PackerProgress p;
-        const std::size_t e = FrameEnd(h, s, p);
-        if (e == kNone || e >= best) continue;
-        best = e;
-        if (s > 1) p.file = h.substr(1, s - 3);
-        found = std::move(p);
-    }
-    if (best != kNone) {
-        length = best;
-        progress_ = std::move(found);  // none after a clearing
-        return Held::Frame;
-    }
-    if (end || h.back() == '\n' || h.size() >= kLineHold) return Held::NotFrame;
-    return Held::More;
 }
 
 void TerminalOutput::Finish(std::string& plain)
 {
-    if (!code_.empty()) {
-        std::string text;
-        text.swap(code_);
-        TakeText(text, plain);
-    }
-    while (!line_.empty()) {
-        std::size_t length = 0;
-        if (Decide(true, length) == Held::Frame) {
-            const std::string rest = line_.substr(length);
-            line_.clear();
-            lineStart_ = true;
-            TakeText(rest, plain);
-        } else {
-            // A line start cut short (the packer ended while it drew) is part of a frame;
-            // one that an LF or the hold's limit ended is text.
-            if (line_.back() == '\n' || line_.size() >= kLineHold) plain += line_;
-            line_.clear();
+    // Colour codes cut short are dropped with the rest of them.
+    if (codes_ != kOver) codes_ = kOver;
+    // A frame or clearing cut short never holds an LF but inside a name; held bytes with
+    // one are text.
+    while (!held_.empty()) {
+        if (held_.find('\n') == std::string::npos) {
+            held_.clear();
+            break;
         }
+        Release(plain);
     }
 }
 

@@ -131,6 +131,12 @@ SCROLLINFO HoldRedraw(HWND control)
     return before;
 }
 
+// Scrolls a multi-line edit control so that its last line is at the bottom of its view.
+void ScrollToEnd(HWND control)
+{
+    SendMessageW(control, EM_LINESCROLL, 0, SendMessageW(control, EM_GETLINECOUNT, 0, 0));
+}
+
 void LetRedraw(HWND control, const SCROLLINFO& before)
 {
     SetRedraw(control, true);
@@ -466,8 +472,12 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
         }
     }
     const SCROLLINFO bar = HoldRedraw(Memo1);
+    // The view follows the output while it is at the end (or the pane cannot scroll);
+    // scrolled up, it stays where the user put it.
+    const bool atEnd = bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax;
     if (kept == 0) {
         SetWindowTextW(Memo1, text.c_str());
+        if (atEnd) ScrollToEnd(Memo1);
         LetRedraw(Memo1, bar);
         return;
     }
@@ -478,7 +488,10 @@ void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::si
     SendMessageW(Memo1, EM_SETSEL, length, length);
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(Memo1, EM_SETSEL, start, end);
-    SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (atEnd)
+        ScrollToEnd(Memo1);
+    else
+        SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
     LetRedraw(Memo1, bar);
 }
 

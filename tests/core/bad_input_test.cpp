@@ -139,9 +139,10 @@ TEST_F(BadInputTest, PackerOutput)
         {"nothing at all", "", nullptr, " upxの出力を取得できませんでした。", {}},
         {"only on standard error", "", "upx: a.exe: IOException", " upxの出力を取得できませんでした。",
          {"upx: a.exe: IOException"}},
-        // A colour code is a terminal's, which the packer's output goes to: taken out.
+        // Only the colour codes the packer writes before all else are a terminal's: any other
+        // is text.
         {"binary bytes", "\x01\x02\x7f\x80\xfe\xff\t\x1b[31m\x1b[2K\r\n\x89PNG\x1a", nullptr, " ",
-         {std::string("\x01\x02\x7f\x80\xfe\xff\t\x1b[2K"), "\x89PNG\x1a"}},
+         {std::string("\x01\x02\x7f\x80\xfe\xff\t\x1b[31m\x1b[2K"), "\x89PNG\x1a"}},
         {"NUL bytes", "before\0after\r\nmore\0"s, nullptr, " ", {"before"}},
         {"a NUL first", "\0report"s, nullptr, " ", {}},
         {"invalid UTF-8", "\xc3\x28 \xe5\x9c \xed\xa0\x80 \xf8\x88\x80\x80\x80\n\x80", nullptr, " ",

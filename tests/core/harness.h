@@ -135,10 +135,12 @@ public:
     }
     std::vector<std::string> announced;  // every announcement, in order
     void Announce(const std::string& text) override { announced.push_back(text); }
+    std::vector<std::string> statusShown;  // the status line of every paint, in order
     void PaintStatusBar(const std::vector<core::StatusPanel>& p) override
     {
         panels = p;
         ++statusPaints;
+        if (!p.empty()) statusShown.push_back(p[0].Text);
     }
     int StatusBarWidth() override { return statusBarWidth; }
     void SetCommandMenuEnabled(bool enabled) override { commandMenuEnabled = enabled; }

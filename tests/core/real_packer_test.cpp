@@ -1,12 +1,19 @@
 // The real packer (UPX 4.2.3, from $KELPRA_PACKER_DIR, else ../shared/packer beside the
-// sources) writes to a terminal here: for every command and level, the pane ends with what
-// a run with its output to a pipe gives, byte for byte. Skipped where it is absent.
+// sources) writes to a terminal here: for every command, level, option, format and name,
+// the pane ends with what a run with its output to a pipe gives, byte for byte, and the
+// progress it draws reaches the status line. Skipped where it is absent, and the formats
+// of Windows where mingw-w64 is not there to build them.
 
 #include "harness.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "rules/output_lines.h"
 #include "../support/real_packer.h"
@@ -23,6 +30,8 @@ Lines PipeRun(const fs::path& packer, const std::vector<std::string>& args, cons
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {"no pipe"};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // Its input no terminal, as the program gives it.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -124,6 +133,124 @@ TEST_F(RealPackerTest, ThePaneEndsAsAPipeRunGivesIt)
         pane.erase(pane.begin(), pane.begin() + 2);  // the echo and the empty line
         EXPECT_EQ(pane, piped);
         EXPECT_EQ(view.memo, PaneLines());
+    }
+}
+
+// Small programs of every format the packer draws progress for, built once and kept
+// beside this test program: an ELF program, 32- and 64-bit PE programs and a 64-bit DLL.
+// Empty where a compiler is missing.
+fs::path Samples()
+{
+    static const fs::path folder = [] {
+        const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "real-packer-samples";
+        const char* const names[] = {"elf", "pe32.exe", "pe64.exe", "lib.dll"};
+        if (std::all_of(std::begin(names), std::end(names), [&](const char* n) { return fs::exists(dir / n); }))
+            return dir;
+        fs::create_directories(dir);
+        WriteFile(dir / "hello.c", "#include <stdio.h>\nint main(void) { puts(\"hello\"); return 0; }\n");
+        WriteFile(dir / "lib.c", "__declspec(dllexport) int add(int a, int b) { return a + b; }\n");
+        const std::string d = "'" + dir.string() + "'";
+        const std::string builds[] = {
+            "gcc -Os -s -o " + d + "/elf " + d + "/hello.c",
+            "i686-w64-mingw32-gcc -O2 -s -o " + d + "/pe32.exe " + d + "/hello.c",
+            "x86_64-w64-mingw32-gcc -O2 -s -o " + d + "/pe64.exe " + d + "/hello.c",
+            "x86_64-w64-mingw32-gcc -O2 -s -shared -o " + d + "/lib.dll " + d + "/lib.c",
+        };
+        for (const std::string& build : builds) {
+            if (std::system((build + " 2>/dev/null").c_str()) != 0) return fs::path();
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+class EveryFormatTest : public RealPackerTest {
+protected:
+    void SetUp() override
+    {
+        RealPackerTest::SetUp();
+        if (IsSkipped()) return;
+        if (Samples().empty()) GTEST_SKIP() << "no gcc, i686-w64-mingw32-gcc or x86_64-w64-mingw32-gcc to build the samples";
+        fs::remove_all(sample);
+        fs::create_directories(sample);
+        for (const char* name : {"elf", "pe32.exe", "pe64.exe", "lib.dll"}) fs::copy_file(Samples() / name, sample / name);
+        // Names of 1, 30, 31 and 200 bytes; blanks, Japanese, a line break, colour codes.
+        const std::string n200 = [] {
+            std::string name = "長い名前 with blanks ";
+            while (name.size() < 190) name += "名前 ";
+            return name + std::string(200 - name.size(), 'z');
+        }();
+        names = {"a", std::string(30, 'n'), std::string(31, 'm'), n200, "l\nb", "e\x1b[31mr", "x y.exe", "日本語.exe"};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            fs::copy_file(sample / (i % 2 == 0 ? "elf" : "pe64.exe"), sample / names[i]);
+        // Packed already, for decompress, test and list.
+        for (const char* name : {"elf", "pe64.exe", "lib.dll"}) {
+            const std::string packed = std::string("pk-") + name;
+            fs::copy_file(sample / name, sample / packed);
+            PipeRun(packerFile, {"-q", packed}, sample);
+        }
+    }
+    std::vector<std::string> names;
+};
+
+TEST_F(EveryFormatTest, ThePaneEndsAsAPipeRunGivesItAndTheProgressIsShown)
+{
+    enum Progress { NoFrames, Bar, PassAndBar };
+    struct Row {
+        std::string field;
+        int position;
+        void (TKelpraMain::*command)();
+        std::vector<std::string> args;  // as the packer gets them
+        Progress progress;
+    };
+    std::vector<Row> rows;
+    // Every level, on an ELF program, two PE programs and a DLL in one run.
+    for (int position = 1; position <= 10; ++position) {
+        const std::string level = position == 10 ? "--best" : "-" + std::to_string(position);
+        rows.push_back({"elf pe32.exe pe64.exe lib.dll", position, &TKelpraMain::Compress1Click,
+                        {level, "elf", "pe32.exe", "pe64.exe", "lib.dll"}, PassAndBar});
+    }
+    const std::string& n30 = names[1];
+    const std::string& n31 = names[2];
+    const std::string& n200 = names[3];
+    rows.insert(rows.end(), {
+        {"-k pe32.exe lib.dll", 7, &TKelpraMain::Compress1Click, {"-7", "-k", "pe32.exe", "lib.dll"}, Bar},
+        {"--lzma elf pe64.exe", 9, &TKelpraMain::Compress1Click, {"-9", "--lzma", "elf", "pe64.exe"}, PassAndBar},
+        {"--brute elf", 7, &TKelpraMain::Compress1Click, {"-7", "--brute", "elf"}, PassAndBar},
+        {"--ultra-brute pe64.exe", 7, &TKelpraMain::Compress1Click, {"-7", "--ultra-brute", "pe64.exe"}, PassAndBar},
+        {"a " + n30 + " " + n31 + " \"" + n200 + "\"", 1, &TKelpraMain::Compress1Click, {"-1", "a", n30, n31, n200},
+         PassAndBar},
+        {"\"l\nb\" \"e\x1b[31mr\" \"x y.exe\" 日本語.exe", 2, &TKelpraMain::Compress1Click,
+         {"-2", "l\nb", "e\x1b[31mr", "x y.exe", "日本語.exe"}, PassAndBar},
+        {"pk-elf pk-pe64.exe pk-lib.dll", 7, &TKelpraMain::Decompress1Click,
+         {"-d", "pk-elf", "pk-pe64.exe", "pk-lib.dll"}, NoFrames},
+        {"pk-elf pk-pe64.exe pk-lib.dll elf", 7, &TKelpraMain::Test1Click,
+         {"-t", "pk-elf", "pk-pe64.exe", "pk-lib.dll", "elf"}, NoFrames},
+        {"pk-elf pk-pe64.exe pk-lib.dll", 7, &TKelpraMain::List1Click, {"-l", "pk-elf", "pk-pe64.exe", "pk-lib.dll"},
+         NoFrames},
+    });
+    for (const Row& row : rows) {
+        const std::string what = row.args.front() + " " + row.field;
+        SCOPED_TRACE(what);
+        const Lines piped = PipeRun(packerFile, row.args, Copy("piped"));
+        fs::current_path(Copy("run"));
+        view.fileName = row.field;
+        view.position = row.position;
+        view.statusShown.clear();
+        RunAndWait(row.command);
+        Lines pane = PaneLines();
+        ASSERT_GE(pane.size(), 2u);
+        pane.erase(pane.begin(), pane.begin() + 2);  // the echo and the empty line
+        EXPECT_EQ(pane, piped);
+        EXPECT_GT(piped.size(), 4u);
+        EXPECT_EQ(view.memo, PaneLines());
+        const auto shown = [&](const std::string& part) {
+            return std::any_of(view.statusShown.begin(), view.statusShown.end(),
+                               [&](const std::string& text) { return text.find(part) != std::string::npos; });
+        };
+        if (row.progress == NoFrames) continue;
+        EXPECT_TRUE(shown("%")) << "no progress on the status line";
+        EXPECT_EQ(shown("パス "), row.progress == PassAndBar) << "the passes";
     }
 }
 

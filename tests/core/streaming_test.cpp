@@ -57,32 +57,48 @@ TEST_F(StreamingTest, EachLineReachesThePaneWhenPrinted)
     EXPECT_EQ(view.announced, (Lines{"upxの実行中...", "upxの実行が終わりました。"}));
 }
 
+// A frame as the packer draws it for a file: 78 bytes after its CR, the bar filling them.
+std::string Frame(const std::string& name, const std::string& pass, int filled, const std::string& ratio)
+{
+    const std::string front = "\r" + name + "  " + (pass.empty() ? "" : pass + "  ") + "[";
+    const std::string back = "]" + ratio + "%  | ";
+    const std::size_t cells = 79 - front.size() - back.size();
+    return front + std::string(filled, '*') + std::string(cells - filled, '.') + back;
+}
+
 TEST_F(StreamingTest, TheStatusLineTellsTheProgressDrawn)
 {
+    // The file, in a folder of the test's own, and the temporary file the packer is to
+    // write for it.
+    fs::current_path(root);
+    WriteFile(root / "a.exe", "program");
     const int fd = OpenPackerOutput();
     ASSERT_GE(fd, 0);
     const std::string banner = "\x1b[0m\x1b[0m        File size         Ratio      Format      Name\n";
-    Print(fd, banner + "\rsmall  1/9  [.........................]  100.0%  | "
-                       "\rsmall  3/9  [**********...............]   61.3%  / ");
+    Print(fd, banner + Frame("a.exe", "1/9", 0, "  100.0") + Frame("a.exe", "3/9", 21, "   61.3"));
     const auto shows = [this](const std::string& end) {
         const std::string line = ShownStatusLine();
         return line.starts_with(" upxの実行中... 0:0") && line.ends_with(end);
     };
-    ASSERT_TRUE(WaitUntil([&] { return shows("0:00  small  パス 3/9  40%") || shows("  small  パス 3/9  40%"); }));
-    // A frame the name had no room in.
-    Print(fd, "\r4/9  [*************************]   40.0%  - ");
-    ASSERT_TRUE(WaitUntil([&] { return shows("  パス 4/9  100%"); }));
-    // The file's line cleared and its result printed: the time alone again.
-    Print(fd, "\r" + std::string(79, ' ') + "\r    151344 ->     73172   48.35%   linux/amd64   small\n");
-    ASSERT_TRUE(WaitUntil([this] { return PaneHas("    151344 ->     73172   48.35%   linux/amd64   small"); }));
-    EXPECT_TRUE(ShownStatusLine() == " upxの実行中..." || ShownStatusLine() == " upxの実行中... 0:01")
-        << ShownStatusLine();
+    ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  パス 3/9  40%"); })) << ShownStatusLine();
+    // Its temporary file there: which file of how many joins the progress.
+    WriteFile(root / "a.upx", "");
+    Print(fd, Frame("a.exe", "4/9", 52, "   40.0"));
+    ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  1/1  パス 4/9  100%"); })) << ShownStatusLine();
+    // A frame without a pass (a PE file).
+    Print(fd, Frame("a.exe", "", 29, "   40.0"));
+    ASSERT_TRUE(WaitUntil([&] { return shows("  a.exe  1/1  50%"); })) << ShownStatusLine();
+    fs::remove(root / "a.upx");
+    // The file's line cleared and its result printed: no progress again.
+    Print(fd, "\r" + std::string(79, ' ') + "\r    151344 ->     73172   48.35%   linux/amd64   a.exe\n");
+    ASSERT_TRUE(WaitUntil([this] { return PaneHas("    151344 ->     73172   48.35%   linux/amd64   a.exe"); }));
+    EXPECT_EQ(ShownStatusLine().find("%"), std::string::npos) << ShownStatusLine();
     Print(fd, "\nPacked 1 file.\n");
     ::close(fd);
     ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }));
     // What a pipe run gives: no codes, frames nor clearing.
     EXPECT_EQ(view.memo, (Lines{">upx -7 a.exe", "", "        File size         Ratio      Format      Name",
-                                "    151344 ->     73172   48.35%   linux/amd64   small", "", "Packed 1 file."}));
+                                "    151344 ->     73172   48.35%   linux/amd64   a.exe", "", "Packed 1 file."}));
     EXPECT_EQ(view.announced, (Lines{"upxの実行中...", "upxの実行が終わりました。"}));
 }
 

@@ -11,6 +11,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "packer_fixture.h"
 
 namespace {
@@ -18,6 +24,65 @@ namespace {
 TEST_F(PackerProcessTest, CapturesTheReport)
 {
     EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n", ""}));
+}
+
+// This program's standard input made a pipe holding text, for a while.
+class OurInputHolds {
+public:
+    explicit OurInputHolds(const std::string& text)
+    {
+#ifdef _WIN32
+        saved_ = GetStdHandle(STD_INPUT_HANDLE);
+        HANDLE write = nullptr;
+        if (!CreatePipe(&read_, &write, nullptr, 0)) return;
+        DWORD n = 0;
+        WriteFile(write, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+        CloseHandle(write);
+        SetStdHandle(STD_INPUT_HANDLE, read_);
+#else
+        saved_ = dup(STDIN_FILENO);
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        [[maybe_unused]] const ssize_t n = write(ends[1], text.data(), text.size());
+        close(ends[1]);
+        dup2(ends[0], STDIN_FILENO);
+        close(ends[0]);
+#endif
+    }
+    ~OurInputHolds()
+    {
+#ifdef _WIN32
+        SetStdHandle(STD_INPUT_HANDLE, saved_);
+        if (read_ != nullptr) CloseHandle(read_);
+#else
+        if (saved_ >= 0) {
+            dup2(saved_, STDIN_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    OurInputHolds(const OurInputHolds&) = delete;
+    OurInputHolds& operator=(const OurInputHolds&) = delete;
+
+private:
+#ifdef _WIN32
+    HANDLE saved_ = nullptr;
+    HANDLE read_ = nullptr;
+#else
+    int saved_ = -1;
+#endif
+};
+
+// The packer's standard input is the null device, never this program's own (from a
+// terminal there the packer prints its help and licence to standard error): what ours
+// holds never reaches it.
+TEST_F(PackerProcessTest, StandardInputIsTheNullDevice)
+{
+    OurInputHolds typed("typed by the user\n");
+    const std::string input = ScratchFile("input.txt", "not read");
+    SetVariable("FAKE_UPX_INPUT", input);
+    EXPECT_TRUE(Run(" -V").gotOutput);
+    EXPECT_EQ(ReadBytes(input), "");
 }
 
 TEST_F(PackerProcessTest, KeepsTheFirstBytesUpToTheLimit)

@@ -3,6 +3,8 @@
 
 #include "harness.h"
 
+#include <QScrollBar>
+
 #include "core/UPXThrd.h"
 
 namespace {
@@ -92,3 +94,37 @@ TEST_F(RunTest, ClosingDuringARunEndsAtOnceAndTheWorkerLetsGo)
 }
 
 }  // namespace
+
+// While the view is at the pane's end, the output keeps it there, also as lines come
+// during a run; scrolled up by the user, it stays where the user put it.
+TEST_F(RunTest, ThePaneFollowsTheRunUntilScrolledUp)
+{
+    std::string many;
+    for (int i = 1; i <= 60; ++i) many += "line " + std::to_string(i) + "\n";
+    WriteFile(root / "out.txt", many);
+    ::setenv("FAKE_UPX_STDOUT", (root / "out.txt").c_str(), 1);
+    ::setenv("FAKE_UPX_TRICKLE", "12", 1);
+    Show();
+    QScrollBar* bar = window->Memo1->verticalScrollBar();
+    window->EditFileName1->setText("a.exe");
+    const auto lastLineShown = [&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); };
+
+    // Followed: at the end while lines come, and at the run's end.
+    window->Compress1->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 0 && KelpraMainProbe::RunCount(Kelpra()) == 1; }));
+    EXPECT_TRUE(lastLineShown());
+    const int seen = bar->maximum();
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > seen; })) << "no lines came during the run";
+    EXPECT_TRUE(lastLineShown());
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
+    EXPECT_TRUE(lastLineShown());
+    EXPECT_EQ(PaneLines().back(), "trickle 12");
+
+    // Scrolled up during the run: it stays there to the run's end.
+    window->Compress1->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 5 && KelpraMainProbe::RunCount(Kelpra()) == 1; }));
+    bar->setValue(2);
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; }));
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_GT(bar->maximum(), 20);
+}

@@ -15,6 +15,9 @@
 //   slider             the slider's position
 //   rect NAME          a control's "left top width height" in the window's client area
 //   point NAME         the screen point "x y" at a control's middle (to click it)
+//   scroll NAME        an edit control's first visible line and its count of lines,
+//                      "FIRST COUNT"
+//   scrolltop NAME     scrolls a control's view to its top, as the user drags its bar: "ok"
 //   bounds             the window's outer "left top width height"
 //   client             the client area's "width height"
 //   focus              the NAME of the control with the keyboard focus, "none", or
@@ -286,6 +289,15 @@ std::string Answer(const std::string& request)
         RECT r;
         GetWindowRect(child, &r);
         return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    }
+    if (verb == "scroll") {
+        // Wine gives no other process a control's scroll bar: its lines are asked for.
+        return std::to_string(SendMessageW(child, EM_GETFIRSTVISIBLELINE, 0, 0)) + " " +
+               std::to_string(SendMessageW(child, EM_GETLINECOUNT, 0, 0));
+    }
+    if (verb == "scrolltop") {
+        SendMessageW(child, EM_LINESCROLL, 0, -SendMessageW(child, EM_GETLINECOUNT, 0, 0));
+        return "ok";
     }
     if (verb == "set") {
         std::string text;

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "rules/temporary_file.h"
 
 extern char** environ;
 
@@ -152,8 +153,8 @@ int AboveStandardStreams(int fd)
     return moved;
 }
 
-// Starts args[0] with its standard output on `outFd` and its standard error on `errFd`
-// (both above the standard streams); the pid, or -1 with the reason in `error`. No PATH
+// Starts args[0] with its standard input on `inFd`, its standard output on `outFd` and its
+// standard error on `errFd` (all above the standard streams); the pid, or -1 with the reason in `error`. No PATH
 // search and no retry through /bin/sh for a file that is not a program. `stack`, when
 // given, is the child's stack limit, raised so that the kernel takes a long argument list.
 //
@@ -163,7 +164,7 @@ int AboveStandardStreams(int fd)
 // a file. posix_spawn can only reset a signal to its default, so the child sets itself up
 // the way posix_spawn does it inside: vfork, which copies nothing of this process (a
 // fork of the whole program costs milliseconds and stalls the window meanwhile).
-pid_t Spawn(const std::vector<std::string>& args, char* const* env, int outFd, int errFd,
+pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, int outFd, int errFd,
             const rlimit* stack, int& error)
 {
     std::vector<char*> argv;
@@ -212,7 +213,7 @@ pid_t Spawn(const std::vector<std::string>& args, char* const* env, int outFd, i
         // A process group of its own, so that a stop reaches whatever the packer starts;
         // the parent waits for the exec, so the group exists before it can be signalled.
         if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
-            dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
+            dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
             sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;
         } else {
@@ -360,6 +361,7 @@ struct PackerProcess::State {
     int outFd = -1;
     int errFd = -1;
     bool terminal = false;  // standard output is a pseudo-terminal
+    std::vector<std::string> files;  // the packer's file arguments, which its frames name
     int startError = 0;
     std::string program;  // the program Start tried to start, named in its reason
 
@@ -455,9 +457,15 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     const bool raiseStack = StackLimitFor(ArgumentSpace(args, env), stack);
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) return fail(errno, {out[0], out[1], err[0], err[1]});
+    // No terminal for its input: from one, the packer takes its help for what it prints
+    // and writes it to standard error.
+    int none = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (none >= 0) none = AboveStandardStreams(none);
+    if (none < 0) return fail(errno, {out[0], out[1], err[0], err[1], wake});
     int error = 0;
-    const pid_t pid = Spawn(args, env, out[1], err[1], raiseStack ? &stack : nullptr, error);
+    const pid_t pid = Spawn(args, env, none, out[1], err[1], raiseStack ? &stack : nullptr, error);
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
+    close(none);
     close(out[1]);
     close(err[1]);
     if (pid < 0) return fail(error, {out[0], err[0], wake});
@@ -468,6 +476,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     s.outFd = out[0];
     s.errFd = err[0];
     s.terminal = terminal;
+    if (terminal) s.files = rules::PackerFileArguments(rest);
     s.pidfd = OpenPidfd(pid);  // -1 on an old kernel: WaitForEnd then polls
     std::lock_guard lock(s.stopMutex);
     s.group = pid;
@@ -493,7 +502,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     if (s.pid < 0 || s.outFd < 0) return {};
 
     std::vector<char> buffer(kReadChunk);
-    rules::TerminalOutput terminal;
+    rules::TerminalOutput terminal(s.files);
     Capture out{s.outFd, output, limit, s.terminal ? &terminal : nullptr};
     Capture err{s.errFd, errors, limit};
     using Clock = std::chrono::steady_clock;
@@ -560,6 +569,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
 
     // Both pipes are read as data comes, so a child that fills either never blocks.
     bool ended = false;
+    bool framed = false;  // a frame came
     while (!ended) {
         pollfd fds[4] = {{s.pidfd, POLLIN, 0}, {out.fd, POLLIN, 0}, {err.fd, POLLIN, 0},
                          {s.wakeFd, POLLIN, 0}};
@@ -577,7 +587,11 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
             if (err.fd >= 0 && fds[2].revents != 0) err.Drain(buffer);
             ended = s.pidfd >= 0 ? fds[0].revents != 0 : reap(false);
         }
-        if (!ended) tell(Clock::now() - reported >= interval);
+        // The run's first frame is told at once: a file packed in a tenth of a second shows
+        // its progress too.
+        const bool firstFrame = !framed && terminal.Progress().has_value();
+        framed = framed || firstFrame;
+        if (!ended) tell(firstFrame || Clock::now() - reported >= interval);
     }
     if (s.pid >= 0) reap(true);
     // Whatever the child wrote last; what a grandchild may still write is not waited for.

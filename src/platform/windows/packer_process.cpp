@@ -209,7 +209,7 @@ bool MakePipe(HANDLE& read, HANDLE& write, SECURITY_ATTRIBUTES* inheritable)
 
 // What the packer is started with: a start-up record of its own, all zero but its hidden
 // window and its standard handles, and the list of the only handles it inherits: its
-// pipe ends and a copy of this program's standard input. This program's own record is not
+// pipe ends and the null device as its standard input. This program's own record is not
 // passed on: it can hold the C runtime's table of files inherited from whoever started
 // this program (a launcher's spawn), which the packer's runtime would take in place of
 // its standard handles, sending its report there. Nor does the packer get any other
@@ -227,11 +227,13 @@ public:
         DWORD count = 0;
         handles_[count++] = output;
         handles_[count++] = error;
-        // Without a standard input (a program started from a desktop) the packer has none.
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        if (input != nullptr && input != INVALID_HANDLE_VALUE &&
-            DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), &input_, 0, TRUE,
-                            DUPLICATE_SAME_ACCESS)) {
+        // The null device as its input, never a console: reading from one, the packer would
+        // take its help for what it prints and write it to standard error.
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        input_ = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (input_ == INVALID_HANDLE_VALUE) input_ = nullptr;
+        if (input_ != nullptr) {
             info_.StartupInfo.hStdInput = input_;
             handles_[count++] = input_;
         }
@@ -260,7 +262,7 @@ public:
 
 private:
     STARTUPINFOEXW info_{};
-    HANDLE input_ = nullptr;  // the inheritable copy of standard input
+    HANDLE input_ = nullptr;  // the null device, inheritable
     HANDLE handles_[3] = {};
     std::vector<unsigned char> list_;
     bool ready_ = false;
@@ -413,7 +415,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
         return fail(GetLastError());
     }
     // The packer's window hidden, its standard output and error the pipes, its standard
-    // input this program's.
+    // input the null device.
     PackerStartup startup(outWrite, errWrite);
     if (!startup.Ready()) return fail(GetLastError());
 

@@ -371,10 +371,20 @@ TEST_F(PackerProcessTest, APackerDeafToTheStopIsKilledAfterItsGrace)
 
 // Standard output is a terminal, with TERM=dumb whatever ours is, and nobody's controlling
 // terminal (so that its hang-up signals no one); standard error stays a pipe; LF stays LF.
+// Standard input is the null device, also where ours is a terminal (from one, the packer
+// prints its help and licence to standard error).
 TEST_F(PackerProcessTest, StandardOutputIsATerminalOfNobodysControl)
 {
+    const int ourInput = dup(STDIN_FILENO);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_TRUE(grantpt(terminal) == 0 && unlockpt(terminal) == 0);
+    const int terminalEnd = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminalEnd, 0);
+    dup2(terminalEnd, STDIN_FILENO);
     const std::string script = scratch_.File("upx",
         "#!/bin/sh\n"
+        "echo \"input: $(readlink /proc/$$/fd/0)\"\n"
         "[ -t 1 ] && echo 'output: terminal'\n"
         "[ -t 2 ] || echo 'errors: no terminal'\n"
         "echo \"TERM=$TERM\"\n"
@@ -388,7 +398,8 @@ TEST_F(PackerProcessTest, StandardOutputIsATerminalOfNobodysControl)
     ASSERT_TRUE(process.Start(Invocation(script, "")));
     std::string output, errors;
     const PackerEnd end = process.WaitForEnd(output, errors, 4096);
-    EXPECT_EQ(output, "output: terminal\nerrors: no terminal\nTERM=dumb\ncontrolling terminal: 0\n");
+    EXPECT_EQ(output,
+              "input: /dev/null\noutput: terminal\nerrors: no terminal\nTERM=dumb\ncontrolling terminal: 0\n");
     EXPECT_EQ(end.outputBytes, output.size());
 
     // A command that prints one text at once goes to a pipe, in our own environment.
@@ -397,7 +408,9 @@ TEST_F(PackerProcessTest, StandardOutputIsATerminalOfNobodysControl)
     PackerProcess piped;
     ASSERT_TRUE(piped.Start(oneText));
     piped.WaitForEnd(output, errors, 4096);
-    EXPECT_EQ(output, "errors: no terminal\nTERM=xterm-256color\ncontrolling terminal: 0\n");
+    EXPECT_EQ(output, "input: /dev/null\nerrors: no terminal\nTERM=xterm-256color\ncontrolling terminal: 0\n");
+    dup2(ourInput, STDIN_FILENO);
+    for (int fd : {ourInput, terminal, terminalEnd}) close(fd);
     if (term != nullptr) setenv("TERM", saved.c_str(), 1);
     else unsetenv("TERM");
 }
