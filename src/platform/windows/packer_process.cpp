@@ -18,7 +18,9 @@ namespace {
 // The exit code of a packer ended by a stop: the system's own "cancelled by the user".
 constexpr UINT kStoppedExitCode = ERROR_CANCELLED;
 
-// The pipes' size suggestion and the reads' size.
+// The pipes' buffer, a suggestion the system may round: the size the program has always
+// asked for. The packer never waits on it for long, as the worker drains the pipe while
+// the packer runs; the reads take what has gathered in bigger pieces.
 constexpr DWORD kPipeSize = 4000;
 constexpr DWORD kReadChunk = 64 * 1024;
 
