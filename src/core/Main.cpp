@@ -82,7 +82,7 @@ void TKelpraMain::ShowRunOutput(const std::vector<std::string>& Lines, const std
     ShowStatus(0, StatusText, false);
 }
 
-void TKelpraMain::Refuse(const char* Text)
+void TKelpraMain::Refuse(const std::string& Text)
 {
     ShowStatus(0, Text);
     FView.AlertSound();
@@ -143,15 +143,32 @@ void TKelpraMain::DoCommand(const std::string& Option)
     }
     // Patterns are expanded here, so that a name the packer would get as another one
     // refuses the command before anything is sent.
-    const std::optional<rules::PackerInvocation> invocation = platform::PackerInvocationFor(command);
-    if (!invocation) {
-        Refuse(kNameNotGivable);
+    const platform::PackerRuns runs = platform::PackerRunsFor(command);
+    if (runs.refusal != platform::PackerRuns::Refusal::None) {
+        RefuseNames(runs.refusal == platform::PackerRuns::Refusal::NoMatch ? kNoMatchFirst
+                                                                           : kNameNotGivableFirst,
+                    runs.refused, command.echoLine);
         return;
     }
-    RunPacker(*invocation, command.echoLine);
+    RunPacker(runs.runs, command.echoLine);
 }
 
-void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine)
+void TKelpraMain::RefuseNames(const char* Text, const std::vector<std::string>& Names,
+                              const std::string& EchoLine)
+{
+    if (FRunCount >= 1) return;  // the pane is the run's
+    // The pane is this command's: the refused command, then every name that refused it.
+    {
+        BulkUpdate update(MemoLines);
+        MemoLines.Clear();
+        MemoLines.Add(">" + EchoLine);
+        MemoLines.Add("");
+        for (const std::string& name : Names) MemoLines.Add(name);
+    }
+    Refuse(Text + Names.front());
+}
+
+void TKelpraMain::RunPacker(const std::vector<rules::PackerInvocation>& Runs, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
     // The worker first, so that the packer starts while the pane and the menu are being
@@ -160,7 +177,7 @@ void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::s
     bool started = true;
     try {
         FWorker = new TUPXThread(
-            Command, FGate,
+            Runs, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
             [this](TUPXThread* Sender) { PackerTerminated(Sender); },
             [this](const std::vector<std::string>& Lines, const std::string& Text) { ShowRunOutput(Lines, Text); });
