@@ -55,11 +55,8 @@ void TKelpraMain::FormCreate()
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
-    const std::string& program = ProgramFile();
-    FView.ShowMessageBox(std::string(error.what()) + ".",
-                     program.empty() ? kAboutCaption
-                                     : rules::ApplicationTitle(program, platform::NativePathSyntax()),
-                     true);
+    // Titled as the window is, whatever the program file is called.
+    FView.ShowMessageBox(std::string(error.what()) + ".", kAboutCaption, true);
 }
 
 void TKelpraMain::ShowStatus(int Index, const std::string& Text, bool heard)
@@ -332,6 +329,11 @@ void TKelpraMain::LoadSettings()
     FLoadedPosition.emplace(left, top);
     SetBound(&B::height, ini.ReadInteger(kSection, "Height", FView.Bounds().height));
     SetBound(&B::width, ini.ReadInteger(kSection, "Width", FView.Bounds().width));
+    // A size too small to show the input row, the slider and a line of the pane (Height=0)
+    // is raised to one that does.
+    const rules::WindowBounds read = FView.Bounds();
+    const rules::WindowBounds usable = rules::KeepUsableSize(read, FView.SizeLimits());
+    if (usable != read) FView.SetBounds(usable);
     // Bounds saved on a screen that is gone or smaller now, or a window grown with a large
     // font: wholly on the screen where it fits, else where the user can reach it.
     const rules::WindowBounds loaded = FView.Bounds();

@@ -16,6 +16,7 @@ protected:
         std::string errors;
         std::string startError;
         bool allInUiThread = true;
+        platform::PackerEnd end;
     };
 
     // The packer with these arguments.
@@ -25,13 +26,18 @@ protected:
     }
 
     // Runs one worker to its end, serving its hand-overs on this (the UI) thread.
-    Report Run(const std::string& arguments)
+    Report Run(const std::string& arguments) { return Run(std::vector<std::string>{arguments}); }
+    // The same for a command of several runs, one after another; `stopAt`: a stop asked
+    // for once the stand-in's record shows that many runs.
+    Report Run(const std::vector<std::string>& runs, std::size_t stopAt = 0)
     {
         gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
         auto report = std::make_shared<Report>();
         const auto ui = std::this_thread::get_id();
-        new TUPXThread(
-            Command(arguments), gate,
+        std::vector<rules::PackerInvocation> commands;
+        for (const std::string& arguments : runs) commands.push_back(Command(arguments));
+        TUPXThread* worker = new TUPXThread(
+            commands, gate,
             [report, ui](int Index, const std::string& Text) {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->statuses.push_back(std::to_string(Index) + ":" + Text);
@@ -42,10 +48,28 @@ protected:
                 report->output = Sender->GetOutput();
                 report->errors = Sender->GetErrorOutput();
                 report->startError = Sender->GetStartError();
+                report->end = Sender->GetEnd();
             });
+        if (stopAt > 0) {
+            EXPECT_TRUE(WaitUntil([&] { return RecordedRuns() >= stopAt; })) << "the runs never started";
+            worker->Stop();
+        }
         EXPECT_TRUE(WaitUntil([&] { return report->terminated; })) << "the run never ended";
         return *report;
     }
+
+    // How many runs the stand-in recorded: each records its working directory first.
+    std::size_t RecordedRuns() const
+    {
+        std::ifstream record(recordFile);
+        std::string folder;
+        std::getline(record, folder);
+        std::size_t runs = folder.empty() ? 0 : 1;
+        for (std::string line; std::getline(record, line);)
+            if (line == folder) ++runs;
+        return runs;
+    }
+    fs::path recordFile = programDir / "record.txt";
 };
 
 TEST_F(WorkerTest, ReportsProgressThenHandsOverTheOutput)
@@ -134,6 +158,77 @@ TEST(RunningStatusText, TimeAndProgress)
         {0, PackerProgress{"a b", 1, 8, 0, 0}, "upxの実行中... 0:00  a b  パス 1/8"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::RunningStatusText(c.seconds, c.progress), c.text) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs one after another, as a command whose names need more than one line has them: one
+// run to the window, the output of each in turn, the errors after, the end the worst.
+TEST_F(WorkerTest, SeveralRunsGoOneAfterAnotherAsOne)
+{
+    ::setenv("FAKE_UPX_STDERR", "upx: warned", 1);
+    const Report report = Run({" -t a.exe", " -t b.exe", " -t c.exe"});
+    ::unsetenv("FAKE_UPX_STDERR");
+    EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, "0:"}));
+    EXPECT_EQ(report.output,
+              "Ultimate Packer stand-in\narguments: -t a.exe\n"
+              "Ultimate Packer stand-in\narguments: -t b.exe\n"
+              "Ultimate Packer stand-in\narguments: -t c.exe\n");
+    EXPECT_EQ(report.errors, "upx: warned\nupx: warned\nupx: warned\n");
+    EXPECT_EQ(report.end.way, platform::PackerEnd::Way::Exited);
+    EXPECT_EQ(report.end.code, 0u);
+    EXPECT_EQ(report.end.outputBytes, report.output.size());
+}
+
+// A stop ends the run going and skips those still to come.
+TEST_F(WorkerTest, AStopEndsEveryRunStillToCome)
+{
+    ::setenv("FAKE_UPX_SLEEP", "30", 1);
+    ::setenv("FAKE_UPX_RECORD", recordFile.string().c_str(), 1);
+    const Report report = Run({" -t a.exe", " -t b.exe", " -t c.exe"}, 1);
+    ::unsetenv("FAKE_UPX_SLEEP");
+    ::unsetenv("FAKE_UPX_RECORD");
+    EXPECT_TRUE(report.end.stopped);
+    EXPECT_EQ(report.statuses.back(), std::string("0:") + core::kStatusStopped);
+    EXPECT_EQ(RecordedRuns(), 1u);
+}
+
+TEST(CombinedEnd, TheWorstWayAndTheBytesOfAll)
+{
+    using Way = platform::PackerEnd::Way;
+    auto end = [](Way way, unsigned long code, std::size_t out = 1, bool stopped = false) {
+        platform::PackerEnd e;
+        e.way = way;
+        e.code = code;
+        e.outputBytes = out;
+        e.errorBytes = 2 * out;
+        e.stopped = stopped;
+        return e;
+    };
+    const struct {
+        platform::PackerEnd a, b;
+        Way way;
+        unsigned long code;
+        bool stopped;
+    } cases[] = {
+        {{}, end(Way::Exited, 0), Way::Exited, 0, false},
+        {end(Way::Exited, 0), end(Way::Exited, 2), Way::Exited, 2, false},
+        {end(Way::Exited, 2), end(Way::Exited, 1), Way::Exited, 2, false},
+        {end(Way::Exited, 1), end(Way::Exited, 0), Way::Exited, 1, false},
+        {end(Way::Signal, 9), end(Way::Exited, 2), Way::Signal, 9, false},
+        {end(Way::Exited, 2), end(Way::Exception, 0xC0000005), Way::Exception, 0xC0000005, false},
+        {end(Way::Exited, 0), end(Way::Exited, 1223, 1, true), Way::Exited, 1223, true},
+    };
+    for (const auto& c : cases) {
+        const platform::PackerEnd combined = core::CombinedEnd(c.a, c.b);
+        EXPECT_EQ(combined.way, c.way);
+        EXPECT_EQ(combined.code, c.code);
+        EXPECT_EQ(combined.stopped, c.stopped);
+        EXPECT_EQ(combined.outputBytes, c.a.outputBytes + c.b.outputBytes);
+        EXPECT_EQ(combined.errorBytes, c.a.errorBytes + c.b.errorBytes);
+    }
 }
 
 }  // namespace
