@@ -119,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<std::string> matches;
         for (const std::string& name : arg.names) {
             Check(name.front() != '-', "a match that reads as an option");
-            const std::string bare = name.starts_with("./-") ? name.substr(2) : name;
+            // The pattern's folder and the file, or "./" before them where they start with '-'.
+            const bool prefixed = name.starts_with("./-") && !pattern.folder.starts_with("./");
+            const std::string bare = prefixed ? name.substr(2) : name;
             Check(bare.compare(0, pattern.folder.size(), pattern.folder) == 0, "a match outside its folder");
             const std::string file = bare.substr(pattern.folder.size());
             Check(rules::WildcardMatchesAt(pattern.name, inName, file, syntax),
