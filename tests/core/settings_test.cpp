@@ -181,10 +181,10 @@ TEST_F(SettingsTest, ASizeTooSmallToUseIsRaisedToTheUsableOne)
         Show();
         EXPECT_EQ(view.bounds, c.bounds);
         Destroy();
-        EXPECT_NE(ReadFile(Ini()).find("Height=" + std::to_string(c.bounds.height) + "\nWidth=" +
-                                       std::to_string(c.bounds.width) + "\n"),
-                  std::string::npos)
-            << ReadFile(Ini());
+        // Saved as shown.
+        for (const std::string key : {"Height=" + std::to_string(c.bounds.height) + "\n",
+                                      "Width=" + std::to_string(c.bounds.width) + "\n"})
+            EXPECT_NE(ReadFile(Ini()).find(key), std::string::npos) << ReadFile(Ini());
     }
 }
 
