@@ -59,6 +59,14 @@ std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
     return {};
 }
 
+// How much of a text fits `room` bytes, cut before a character (not inside its UTF-8 bytes).
+std::size_t KeptPart(const std::string& text, std::size_t room)
+{
+    if (text.size() <= room) return text.size();
+    while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+    return room;
+}
+
 long long Milliseconds()
 {
     using namespace std::chrono;
@@ -212,9 +220,12 @@ bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::Pa
     FOutputTaken = 0;
     FOutputLines = rules::LineSplitter();
     const platform::PackerEnd end = Packer.WaitForEnd(output, errors, OutputLimit, report);
-    // The runs together keep as much as one would.
-    output.resize(std::min(output.size(), std::max(OutputLimit - FOutput.size(), FOutputTaken)));
-    errors.resize(std::min(errors.size(), OutputLimit - FErrorOutput.size()));
+    // The runs together keep as much as one would: a later run's text is cut to what is
+    // left, before a character.
+    if (!First) {
+        output.resize(std::max(KeptPart(output, OutputLimit - std::min(OutputLimit, FOutput.size())), FOutputTaken));
+        errors.resize(KeptPart(errors, OutputLimit - std::min(OutputLimit, FErrorOutput.size())));
+    }
     FOutputLines.Take(std::string_view(output).substr(FOutputTaken), FOutputLinesLeft);
     FOutputLines.Finish(FOutputLinesLeft);
     FOutput += output;

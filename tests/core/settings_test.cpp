@@ -320,7 +320,15 @@ TEST_F(SettingsTest, UnwritableFileShowsOneErrorBox)
     ASSERT_EQ(view.boxes.size(), 2u);
     for (const auto& box : view.boxes) {
         // The system's reason, and the window's own title.
+#ifdef _WIN32
+        // The system's words, in the user's language.
+        const std::string refused = Ini().string() + " に書き込めません: ";
+        EXPECT_TRUE(box.text.starts_with(refused) && box.text.size() > refused.size() + 1 &&
+                    box.text.back() == '.' && !box.text.ends_with("..") && !box.text.ends_with("。."))
+            << box.text;
+#else
         EXPECT_EQ(box.text, Ini().string() + " に書き込めません: " + std::strerror(EACCES) + ".");
+#endif
         EXPECT_EQ(box.caption, "Kelpra");
         EXPECT_TRUE(box.error);
     }
