@@ -58,11 +58,8 @@ void TKelpraMain::FormCreate()
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
-    const std::string& program = ProgramFile();
-    FView.ShowMessageBox(std::string(error.what()) + ".",
-                     program.empty() ? kAboutCaption
-                                     : rules::ApplicationTitle(program, platform::NativePathSyntax()),
-                     true);
+    // Titled as the window is, whatever the program file is called.
+    FView.ShowMessageBox(std::string(error.what()) + ".", kAboutCaption, true);
 }
 
 void TKelpraMain::ShowStatus(int Index, const std::string& Text, bool heard)
@@ -85,7 +82,7 @@ void TKelpraMain::ShowRunOutput(const std::vector<std::string>& Lines, const std
     ShowStatus(0, StatusText, false);
 }
 
-void TKelpraMain::Refuse(const char* Text)
+void TKelpraMain::Refuse(const std::string& Text)
 {
     ShowStatus(0, Text);
     FView.AlertSound();
@@ -153,15 +150,32 @@ void TKelpraMain::DoCommand(const std::string& Option)
     }
     // Patterns are expanded here, so that a name the packer would get as another one
     // refuses the command before anything is sent.
-    const std::optional<rules::PackerInvocation> invocation = platform::PackerInvocationFor(command);
-    if (!invocation) {
-        Refuse(kNameNotGivable);
+    const platform::PackerRuns runs = platform::PackerRunsFor(command);
+    if (runs.refusal != platform::PackerRuns::Refusal::None) {
+        RefuseNames(runs.refusal == platform::PackerRuns::Refusal::NoMatch ? kNoMatchFirst
+                                                                           : kNameNotGivableFirst,
+                    runs.refused, command.echoLine);
         return;
     }
-    RunPacker(*invocation, command.echoLine);
+    RunPacker(runs.runs, command.echoLine);
 }
 
-void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine)
+void TKelpraMain::RefuseNames(const char* Text, const std::vector<std::string>& Names,
+                              const std::string& EchoLine)
+{
+    if (FRunCount >= 1) return;  // the pane is the run's
+    // The pane is this command's: the refused command, then every name that refused it.
+    {
+        BulkUpdate update(MemoLines);
+        MemoLines.Clear();
+        MemoLines.Add(">" + EchoLine);
+        MemoLines.Add("");
+        for (const std::string& name : Names) MemoLines.Add(name);
+    }
+    Refuse(Text + Names.front());
+}
+
+void TKelpraMain::RunPacker(const std::vector<rules::PackerInvocation>& Runs, const std::string& EchoLine)
 {
     if (FRunCount >= 1) return;
     // The worker first, so that the packer starts while the pane and the menu are being
@@ -170,7 +184,7 @@ void TKelpraMain::RunPacker(const rules::PackerInvocation& Command, const std::s
     bool started = true;
     try {
         FWorker = new TUPXThread(
-            Command, FGate,
+            Runs, FGate,
             [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
             [this](TUPXThread* Sender) { PackerTerminated(Sender); },
             [this](const std::vector<std::string>& Lines, const std::string& Text) { ShowRunOutput(Lines, Text); });
@@ -341,6 +355,11 @@ void TKelpraMain::LoadSettings()
     FLoadedPosition.emplace(left, top);
     SetBound(&B::height, ini.ReadInteger(kSection, "Height", FView.Bounds().height));
     SetBound(&B::width, ini.ReadInteger(kSection, "Width", FView.Bounds().width));
+    // A size too small to show the input row, the slider and a line of the pane (Height=0)
+    // is raised to one that does.
+    const rules::WindowBounds read = FView.Bounds();
+    const rules::WindowBounds usable = rules::KeepUsableSize(read, FView.SizeLimits());
+    if (usable != read) FView.SetBounds(usable);
     // Bounds saved on a screen that is gone or smaller now, or a window grown with a large
     // font: wholly on the screen where it fits, else where the user can reach it.
     const rules::WindowBounds loaded = FView.Bounds();

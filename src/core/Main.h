@@ -96,11 +96,16 @@ private:
     // What a run shows as it goes: the output's new lines and the status line, not heard.
     void ShowRunOutput(const std::vector<std::string>& Lines, const std::string& StatusText);
     // A refused command or choice: the reason on the status line, and the alert sound.
-    void Refuse(const char* Text);
+    void Refuse(const std::string& Text);
+    // A command refused for its names: the pane shows the command and every name, the
+    // status line the text and the first name.
+    void RefuseNames(const char* Text, const std::vector<std::string>& Names, const std::string& EchoLine);
     // The general error report: a box with the error's text and a full stop.
     void ShowException(const std::exception& error);
     void DoCommand(const std::string& Option);
-    void RunPacker(const rules::PackerInvocation& Command, const std::string& EchoLine);
+    // Runs: the packer's runs, one after another (more than one only where its names need
+    // more than one command line).
+    void RunPacker(const std::vector<rules::PackerInvocation>& Runs, const std::string& EchoLine);
     void PackerTerminated(TUPXThread* Sender);
     void LoadSettings();
     void SaveSettings();

@@ -1,5 +1,6 @@
 #include "core/UPXThrd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -56,6 +57,14 @@ std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
         return kTemporaryNotRestored + outcome.temporary + " → " + outcome.file;
     }
     return {};
+}
+
+// How much of a text fits `room` bytes, cut before a character (not inside its UTF-8 bytes).
+std::size_t KeptPart(const std::string& text, std::size_t room)
+{
+    if (text.size() <= room) return text.size();
+    while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+    return room;
 }
 
 long long Milliseconds()
@@ -119,14 +128,40 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
     return lines;
 }
 
+platform::PackerEnd CombinedEnd(const platform::PackerEnd& sofar, const platform::PackerEnd& next)
+{
+    using Way = platform::PackerEnd::Way;
+    // Unknown, well, an error status (the higher the worse), abnormal.
+    auto rank = [](const platform::PackerEnd& end) -> unsigned long long {
+        switch (end.way) {
+        case Way::Unknown: return 0;
+        case Way::Exited: return 1 + static_cast<unsigned long long>(end.code);
+        default: return 1ULL << 40;
+        }
+    };
+    platform::PackerEnd end = rank(next) > rank(sofar) ? next : sofar;
+    end.outputBytes = sofar.outputBytes + next.outputBytes;
+    end.errorBytes = sofar.errorBytes + next.errorBytes;
+    end.stopped = sofar.stopped || next.stopped;
+    return end;
+}
+
 TUPXThread::TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
                        StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput)
-    : FCommand(Command),
+    : TUPXThread(std::vector<rules::PackerInvocation>{Command}, std::move(gate), std::move(OnStatus),
+                 std::move(OnTerminate), std::move(OnOutput))
+{
+}
+
+TUPXThread::TUPXThread(const std::vector<rules::PackerInvocation>& Runs, std::shared_ptr<core::UiGate> gate,
+                       StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput)
+    : FRuns(Runs),
       FGate(std::move(gate)),
       FOnStatus(std::move(OnStatus)),
       FOnTerminate(std::move(OnTerminate)),
       FOnOutput(std::move(OnOutput))
 {
+    for (std::size_t i = 0; i < FRuns.size(); ++i) FPackers.push_back(std::make_unique<platform::PackerProcess>());
     // Last: everything the run reads is in place before it begins.
     platform::StartWorkerThread([this] { ThreadProc(); });
 }
@@ -148,20 +183,42 @@ void TUPXThread::ThreadProc()
     delete this;
 }
 
+void TUPXThread::Stop()
+{
+    // The flag first: a run about to start then either sees it or is stopped here.
+    FStopAsked = true;
+    for (const auto& packer : FPackers) packer->Stop();
+}
+
 void TUPXThread::Execute()
 {
+    for (std::size_t i = 0; i < FRuns.size(); ++i) {
+        if (i > 0 && FStopAsked) {
+            // Stopped between two runs: the rest are not started.
+            FEnd.stopped = true;
+            break;
+        }
+        if (!ExecuteRun(FRuns[i], *FPackers[i], i == 0)) break;
+    }
+    if (FStartError.empty()) SetStatus(0, EndStatusText(FEnd, OutputLimit));
+}
+
+bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::PackerProcess& Packer, bool First)
+{
     // What a stop would have to tidy up, as it is before the packer can touch it.
-    const platform::TemporaryFiles temporaries(rules::PackerArguments(FCommand.arguments));
+    const platform::TemporaryFiles temporaries(rules::PackerArguments(Command.arguments));
     // Which file the packer is on, told by its temporary files; the names it will take are
     // noted now, before the packer can make one.
-    if (FCommand.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(FCommand.arguments));
-    if (!FPacker.Start(FCommand)) {
-        FStartError = FPacker.StartErrorText();
+    if (Command.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(Command.arguments));
+    if (!Packer.Start(Command)) {
+        FStartError = Packer.StartErrorText();
         SetStatus(0, kStatusStartFailed);
-        return;
+        return false;
     }
-    SetStatus(0, kStatusRunning);
-    FStarted = Milliseconds();
+    if (First) {
+        SetStatus(0, kStatusRunning);
+        FStarted = Milliseconds();
+    }
     std::string output;
     std::string errors;
     platform::PackerReport report;
@@ -170,13 +227,30 @@ void TUPXThread::Execute()
             ReportRun(kept, progress);
         };
     }
-    FEnd = FPacker.WaitForEnd(output, errors, OutputLimit, report);
+    FOutputTaken = 0;
+    FOutputLines = rules::LineSplitter();
+    const platform::PackerEnd end = Packer.WaitForEnd(output, errors, OutputLimit, report);
+    // The runs together keep as much as one would: a later run's text is cut to what is
+    // left, before a character.
+    if (!First) {
+        output.resize(std::max(KeptPart(output, OutputLimit - std::min(OutputLimit, FOutput.size())), FOutputTaken));
+        errors.resize(KeptPart(errors, OutputLimit - std::min(OutputLimit, FErrorOutput.size())));
+    }
     FOutputLines.Take(std::string_view(output).substr(FOutputTaken), FOutputLinesLeft);
     FOutputLines.Finish(FOutputLinesLeft);
-    FOutput = std::move(output);
-    FErrorOutput = std::move(errors);
-    if (FEnd.stopped) FRecovered = temporaries.Recover();
-    SetStatus(0, EndStatusText(FEnd, OutputLimit));
+    FOutput += output;
+    FErrorOutput += errors;
+    FEnd = CombinedEnd(FEnd, end);
+    if (end.stopped) {
+        FRecovered = temporaries.Recover();
+        return false;
+    }
+    if (&Command != &FRuns.back() && FOnOutput && !FOutputLinesLeft.empty()) {
+        // A run's last lines before the next run's first.
+        FGate->Synchronize([this] { FOnOutput(FOutputLinesLeft, FRunText.empty() ? kStatusRunning : FRunText); });
+        FOutputLinesLeft.clear();
+    }
+    return true;
 }
 
 void TUPXThread::SetStatus(int Index, const std::string& Text)

@@ -7,6 +7,7 @@
 // ended and how much it wrote, and, when the packer could not be started, the system's
 // reason.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@ public:
     // and whenever either changed: nothing of it is to be heard. All run in the UI thread.
     TUPXThread(const rules::PackerInvocation& Command, std::shared_ptr<core::UiGate> gate,
                StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput = {});
+    // The same for a command whose names need several runs of the packer: they run one
+    // after another as one run, their output one after another, their errors after it;
+    // the end is the worst of theirs (CombinedEnd). One that cannot start ends the rest.
+    TUPXThread(const std::vector<rules::PackerInvocation>& Runs, std::shared_ptr<core::UiGate> gate,
+               StatusEvent OnStatus, NotifyEvent OnTerminate, OutputEvent OnOutput = {});
     TUPXThread(const TUPXThread&) = delete;
     TUPXThread& operator=(const TUPXThread&) = delete;
 
@@ -57,8 +63,9 @@ public:
     std::vector<platform::TemporaryFileOutcome> GetRecovered() const { return FRecovered; }
 
     // UI thread, until the completion handler has run: ends the packer, also one not
-    // started yet. The run then ends as stopped, its temporary files tidied up.
-    void Stop() { FPacker.Stop(); }
+    // started yet, and skips the runs still to come. The run then ends as stopped, its
+    // temporary files tidied up.
+    void Stop();
 
     // Limit of the captured output, and of the captured error output: what a packer
     // reports (its help text, a list of many files) fits, a flood does not grow memory.
@@ -69,12 +76,15 @@ private:
 
     void ThreadProc();
     void Execute();
+    // One run of the packer; false where the rest are not to follow (it could not start,
+    // or it was stopped).
+    bool ExecuteRun(const rules::PackerInvocation& Command, platform::PackerProcess& Packer, bool First);
     void SetStatus(int Index, const std::string& Text);
     void UpdateStatus();
     // Hands the lines and the text to OnOutput, unless nothing changed.
     void ReportRun(const std::string& output, const std::optional<rules::PackerProgress>& progress);
 
-    const rules::PackerInvocation FCommand;  // the packer's path and its arguments
+    const std::vector<rules::PackerInvocation> FRuns;  // the packer's path and its arguments
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;
@@ -87,8 +97,11 @@ private:
     std::string FStartError;
     platform::PackerEnd FEnd;
     std::vector<platform::TemporaryFileOutcome> FRecovered;
-    platform::PackerProcess FPacker;
     std::optional<platform::PackerFileWatch> FFiles;  // for the commands on files
+    // One for each run, made at the start, so that a stop reaches the one running and
+    // those still to come.
+    std::vector<std::unique_ptr<platform::PackerProcess>> FPackers;
+    std::atomic<bool> FStopAsked{false};
     std::shared_ptr<core::UiGate> FGate;
     const StatusEvent FOnStatus;
     const NotifyEvent FOnTerminate;
@@ -103,6 +116,11 @@ private:
 // only where both name the same file.
 std::string RunningStatusText(long long seconds, const std::optional<rules::PackerProgress>& progress,
                               const std::optional<platform::PackerFilePosition>& position = std::nullopt);
+
+// How runs one after another ended, as one: a stop in any of them; the worst way (an
+// abnormal end, then an error exit status, the highest) and what each stream brought,
+// summed.
+platform::PackerEnd CombinedEnd(const platform::PackerEnd& sofar, const platform::PackerEnd& next);
 
 // The status line at the end of a run that started: that it was stopped, else how the
 // packer ended when that was not well (an abnormal end, else an error exit status, else no

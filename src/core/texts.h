@@ -9,6 +9,10 @@ namespace core {
 // Refusals and boxes.
 inline constexpr char kAskFileName[] = "ファイル名を指定してください。";
 inline constexpr char kNameNotGivable[] = "upxに渡せないファイル名があります。";
+// A command refused for its names: the first follows on the status line, and the pane
+// lists them all under the command.
+inline constexpr char kNameNotGivableFirst[] = "upxに渡せないファイル名があります: ";
+inline constexpr char kNoMatchFirst[] = "一致するファイルがありません: ";
 inline constexpr char kTooManyChosen[] = "選択したファイルが多すぎます。";
 // Without the program's own path there is no packer beside it and no settings file.
 inline constexpr char kProgramPathUnknown[] = "プログラムの場所を読み取れません。";

@@ -61,11 +61,18 @@ void TIniFile::UpdateFile()
 {
     if (!changed_ || tooLarge_) return;  // said when it was read; left as it is
     // An 8-bit file's text is its bytes: written as it is, without a copy.
+    std::string reason;
     const bool ok =
         content_ && (content_->encoding == rules::ProfileEncoding::Bytes
-                         ? ReplaceSettingsFile(path_, content_->text)
-                         : ReplaceSettingsFile(path_, rules::EncodeProfileFile(*content_)));
-    if (!ok) throw IniWriteError(path_ + " に書き込めません");
+                         ? ReplaceSettingsFile(path_, content_->text, &reason)
+                         : ReplaceSettingsFile(path_, rules::EncodeProfileFile(*content_), &reason));
+    // A file there that could not be read is left as it is; the system told no reason then.
+    if (!ok) {
+        // The error report ends the text with its own full stop.
+        for (const std::string_view stop : {".", "。"})
+            if (reason.ends_with(stop)) reason.resize(reason.size() - stop.size());
+        throw IniWriteError(path_ + " に書き込めません" + (reason.empty() ? "" : ": " + reason));
+    }
     changed_ = false;
 }
 

@@ -18,7 +18,8 @@
 
 namespace platform {
 
-// Raised when the file cannot be written; what() is "<path> に書き込めません".
+// Raised when the file cannot be written; what() is "<path> に書き込めません", then ": " and
+// the system's words for why, where it told them.
 class IniWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,17 +1,42 @@
 #include "platform/packer_arguments.h"
 
+#include "rules/argument_batches.h"
+
 namespace platform {
 
-std::optional<rules::PackerInvocation> PackerInvocationFor(const rules::PackerCommand& command)
+PackerRuns PackerRunsFor(const rules::PackerCommand& command)
 {
-    rules::PackerInvocation invocation{
-        command.program,
-        rules::ExpandArguments(command.arguments, FolderEntries, NativePatternSyntax()),
-        command.onTerminal};
-    for (const std::string& name : rules::PackerArguments(invocation.arguments)) {
-        if (!PackerTakes(name)) return std::nullopt;
+    std::vector<rules::ExpandedArgument> arguments =
+        rules::ExpandArguments(command.arguments, FolderEntries, NativePatternSyntax());
+    PackerRuns result;
+    std::vector<std::string> unmatched;
+    for (rules::ExpandedArgument& arg : arguments) {
+        if (!arg.pattern && !arg.typed.text.starts_with('-'))
+            arg.names.front() = LongFileName(arg.typed.text);
+        if (arg.pattern && !arg.matched && !UnmatchedPatternGoesAsTyped())
+            unmatched.push_back(arg.typed.text);
+        for (const std::string& name : arg.names)
+            if (!PackerTakes(name)) result.refused.push_back(name);
     }
-    return invocation;
+    if (!result.refused.empty()) {
+        result.refusal = PackerRuns::Refusal::NotGivable;
+        return result;
+    }
+    if (!unmatched.empty()) {
+        result.refusal = PackerRuns::Refusal::NoMatch;
+        result.refused = std::move(unmatched);
+        return result;
+    }
+    rules::ArgumentBatches batches =
+        rules::SplitIntoBatches(arguments, ArgumentRoom(command.program), ArgumentCost);
+    if (!batches.tooLong.empty()) {
+        result.refusal = PackerRuns::Refusal::NotGivable;
+        result.refused = std::move(batches.tooLong);
+        return result;
+    }
+    for (std::vector<rules::ExpandedArgument>& batch : batches.batches)
+        result.runs.push_back({command.program, std::move(batch), command.onTerminal});
+    return result;
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 // What the packer is given for a command: its arguments' patterns expanded here, against
-// this system's folders, and every name checked to reach the packer exactly as the system
-// holds it.
+// this system's folders, every name checked to reach the packer exactly as the system
+// holds it, and the names spread over as many runs as the system's command line needs.
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,11 +11,11 @@
 
 namespace platform {
 
-// The entries of a folder ("" for the current one), "." and ".." left out; empty when it
-// cannot be read.
-std::vector<std::string> FolderEntries(const std::string& folder);
+// The entries of a folder ("" for the current one), "." and ".." left out, each marked a
+// file or not (following links); empty when it cannot be read.
+std::vector<rules::FolderEntry> FolderEntries(const std::string& folder);
 
-// How a pattern's folder is written here.
+// How a pattern's folder is written here, and how its letters match.
 const rules::PatternSyntax& NativePatternSyntax();
 
 // Whether the packer can be given this argument exactly. Always on Linux, where an
@@ -23,8 +23,33 @@ const rules::PatternSyntax& NativePatternSyntax();
 // its command line, holds every character of it exactly.
 bool PackerTakes(const std::string& argument);
 
-// The command's program and its arguments, patterns expanded; none when a name would
-// reach the packer as another one.
-std::optional<rules::PackerInvocation> PackerInvocationFor(const rules::PackerCommand& command);
+// The name the packer is to be given for a typed file name. Windows: an 8.3 short name (a
+// folder's or the file's) as its long name, since the packer writes its result under the
+// name it is given and the long one would be gone; any other name as typed. Linux: as
+// typed.
+std::string LongFileName(const std::string& name);
+
+// Whether a pattern that matches nothing goes to the packer as typed (Linux, where it
+// names nothing the packer would expand, so that it says it found nothing). On Windows
+// the packer's runtime would expand it by rules of its own (8.3 short names too): never.
+bool UnmatchedPatternGoesAsTyped();
+
+// What a run's command line has for the arguments, and what a name takes of it: Windows
+// takes 32,767 characters; on Linux, nothing here limits it (the system says so).
+std::size_t ArgumentRoom(const std::string& program);
+std::size_t ArgumentCost(const std::string& argument);
+
+// The runs of the packer for a command, or why there are none.
+struct PackerRuns {
+    enum class Refusal {
+        None,
+        NotGivable,  // a name that would reach the packer as another one, or fits no line
+        NoMatch,     // a pattern that matches no file (Windows)
+    };
+    Refusal refusal = Refusal::None;
+    std::vector<std::string> refused;  // every name, or pattern, that refuses it, in order
+    std::vector<rules::PackerInvocation> runs;
+};
+PackerRuns PackerRunsFor(const rules::PackerCommand& command);
 
 }  // namespace platform

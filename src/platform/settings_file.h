@@ -32,8 +32,9 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
 // place, keeping its access list, streams and attributes (its hidden and system attributes
 // are set on the new file beforehand, too); a replace that cannot keep them leaves the
 // file as it was. A read-only file is refused. False when the file or its folder cannot be
-// written.
-bool ReplaceSettingsFile(const std::string& path, const std::string& bytes);
+// written; `reason`, where given, then gets the system's words for why.
+bool ReplaceSettingsFile(const std::string& path, const std::string& bytes,
+                         std::string* reason = nullptr);
 
 // Whether a save could put a new file at `path`: the folder it goes to can be written (on
 // Linux the folder of a link's target, for a link, as the save writes through it).

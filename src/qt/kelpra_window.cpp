@@ -447,6 +447,13 @@ rules::WindowSizeLimits TKelpraWindow::SizeLimitsWithFrame(int frameWidth, int f
     }
     limits.maxWidth = maxWidth > 0 ? maxWidth + frameWidth : std::numeric_limits<int>::max();
     limits.maxHeight = maxHeight > 0 ? maxHeight + frameHeight : std::numeric_limits<int>::max();
+    // What shows the window's use: the panel with its controls apart, a line of the pane
+    // (its font's line, its frame and margins) and the status bar, with the frame and menu.
+    const int paneLine = Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() +
+                         2 * static_cast<int>(Memo1->document()->documentMargin());
+    limits.usableWidth = frameWidth + rules::LeastPanelWidth(MeasurePanel());
+    limits.usableHeight = frameHeight + MainMenu1->sizeHint().height() + Panel1->height() + paneLine +
+                          StatusBar1->sizeHint().height();
     return limits;
 }
 

@@ -8,7 +8,9 @@ namespace rules {
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names)
 {
-    std::string text = append ? fieldText : std::string();
+    // A quote the field leaves open is closed first: the names added are each one name,
+    // whatever the field holds.
+    std::string text = append ? CloseOpenQuote(fieldText) : std::string();
     for (const auto& name : names) {
         if (!text.empty()) text += ' ';
         // A name of ideographic spaces alone is quoted too: bare, the field would name nothing.

@@ -12,8 +12,8 @@ namespace rules {
 // Starts from fieldText in append mode, from nothing otherwise; each name follows after
 // one blank (unless the text is still empty), written by QuoteArgument (a name of blanks
 // alone always in quotes), so that the field gives it back as that one name, never
-// wildcard-expanded. The field's earlier text is
-// taken as it is.
+// wildcard-expanded. The field's earlier text is taken as it is, but for a double quote it
+// leaves open, which is closed first (CloseOpenQuote).
 std::string JoinFileNames(const std::string& fieldText, bool append,
                           const std::vector<std::string>& names);
 

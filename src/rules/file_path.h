@@ -23,9 +23,4 @@ inline constexpr PathSyntax kWindowsPathSyntax{"\\:"};
 // none).
 std::string ExtractFilePath(const std::string& path, const PathSyntax& syntax);
 
-// The application's title: the file name up to its first ".", the letters after the
-// first in lower case; the first stays as it is ("KELPRA.EXE" -> "Kelpra",
-// "kelpra" -> "kelpra"). Only ASCII letters change.
-std::string ApplicationTitle(const std::string& programFile, const PathSyntax& syntax);
-
 }  // namespace rules

@@ -42,6 +42,27 @@ PanelLayout ComputePanelLayout(const PanelLayoutInput& in)
     return out;
 }
 
+int LeastPanelWidth(const PanelLayoutInput& in)
+{
+    // The captions of each row, left to right: 速度重視, 圧縮率重視; 1, 7, 9, best.
+    static constexpr int kRows[][4] = {{0, 1, -1, -1}, {2, 5, 4, 3}};
+    auto apart = [&](const PanelLayout& out) {
+        for (const auto& row : kRows) {
+            int end = 0;
+            for (int i : row) {
+                if (i < 0) break;
+                if (out.captionLefts[i] < end) return false;
+                end = out.captionLefts[i] + in.captionWidths[i] + 4;
+            }
+        }
+        return out.editWidth >= in.buttonWidth;
+    };
+    PanelLayoutInput at = in;
+    for (at.panelWidth = in.editLeft + in.buttonWidth + 16; at.panelWidth < 8192; ++at.panelWidth)
+        if (apart(ComputePanelLayout(at))) return at.panelWidth;
+    return at.panelWidth;
+}
+
 int StatusLineWidth(int statusBarWidth, const std::vector<int>& otherPanelWidths)
 {
     int w = statusBarWidth;

@@ -30,6 +30,11 @@ struct PanelLayout {
 // what the following steps read back.
 PanelLayout ComputePanelLayout(const PanelLayoutInput& in);
 
+// The least panel width at which its controls lie apart: the slider's captions on each
+// row clear of one another (by 4 pixels) and of the panel's left edge, and the field at
+// least as wide as the button.
+int LeastPanelWidth(const PanelLayoutInput& in);
+
 // The status line's width: the bar's width less every other panel's, never below zero.
 int StatusLineWidth(int statusBarWidth, const std::vector<int>& otherPanelWidths);
 

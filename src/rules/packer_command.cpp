@@ -33,7 +33,7 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
         }
         command = LevelOption(position);
     }
-    result.arguments.push_back({command, false});
+    result.arguments.push_back({command, false, {}});
     std::string options = " " + command;
     if (CommandTakesFiles(option)) {
         if (!empty) {
@@ -42,7 +42,7 @@ PackerCommand ComposeCommand(const std::string& option, const std::string& field
             result.arguments.insert(result.arguments.end(), words.begin(), words.end());
         } else if (option == "-l" || option == "-t") {
             options += " *.*";
-            result.arguments.push_back({"*.*", false});
+            result.arguments.push_back({"*.*", false, {}});
         }
     }
     result.echoLine = "upx" + options;

@@ -69,4 +69,11 @@ WindowBounds FitWindowSize(WindowBounds bounds, const WindowSizeLimits& limits)
     return bounds;
 }
 
+WindowBounds KeepUsableSize(WindowBounds bounds, const WindowSizeLimits& limits)
+{
+    bounds.width = std::min(std::max(bounds.width, limits.usableWidth), std::max(limits.maxWidth, bounds.width));
+    bounds.height = std::min(std::max(bounds.height, limits.usableHeight), std::max(limits.maxHeight, bounds.height));
+    return bounds;
+}
+
 }  // namespace rules

@@ -15,11 +15,18 @@ struct WindowBounds {
 // frame needs, the most what the largest screen offers plus the frame.
 struct WindowSizeLimits {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    // The least outer size that shows the window's use: the input row, the slider with its
+    // captions apart, and a line of the output pane.
+    int usableWidth = 0, usableHeight = 0;
 };
 
 // The bounds as the system would show them: a size below the least is raised to it, one
 // above the most lowered to it; the position stays as it is. Sizes in range are kept.
 WindowBounds FitWindowSize(WindowBounds bounds, const WindowSizeLimits& limits);
+
+// A loaded size at least the usable one (a settings file's Height=0 or Width=0 would
+// leave a window showing nothing), within the most; the position stays.
+WindowBounds KeepUsableSize(WindowBounds bounds, const WindowSizeLimits& limits);
 
 // Bounds on the screen, size kept. A window that fits the screen it lies most on (the
 // nearest, where it lies on none) is moved as little as needed to lie wholly within it.

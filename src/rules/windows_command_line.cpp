@@ -9,10 +9,10 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-}  // namespace
-
-std::vector<CommandArgument> SplitArguments(const std::string& line)
+// The arguments of a line, and whether it ends inside quotes.
+std::vector<CommandArgument> Split(const std::string& line, bool& endsInQuotes)
 {
+    endsInQuotes = false;
     std::vector<CommandArgument> result;
     std::size_t i = 0;
     const std::size_t n = line.size();
@@ -43,12 +43,35 @@ std::vector<CommandArgument> SplitArguments(const std::string& line)
             }
             arg.text.append(backslashes, '\\');
             if (i == n || (!inQuotes && IsBlank(line[i]))) break;
-            if (copy) arg.text += line[i];
+            if (copy) {
+                if (inQuotes && (line[i] == '*' || line[i] == '?'))
+                    arg.quotedWildcards.push_back(arg.text.size());
+                arg.text += line[i];
+            }
             ++i;
         }
+        endsInQuotes = inQuotes;
         result.push_back(std::move(arg));
     }
     return result;
+}
+
+}  // namespace
+
+std::vector<CommandArgument> SplitArguments(const std::string& line)
+{
+    bool endsInQuotes = false;
+    return Split(line, endsInQuotes);
+}
+
+std::string CloseOpenQuote(const std::string& text)
+{
+    bool endsInQuotes = false;
+    Split(text, endsInQuotes);
+    if (!endsInQuotes) return text;
+    const std::size_t kept = text.find_last_not_of('\\');
+    const std::size_t backslashes = text.size() - (kept == std::string::npos ? 0 : kept + 1);
+    return text + std::string(backslashes, '\\') + '"';
 }
 
 std::string QuoteArgument(const std::string& text)

@@ -11,9 +11,11 @@ namespace rules {
 
 struct CommandArgument {
     std::string text;
-    // Some part of the argument stood inside double quotes; such an argument is taken
-    // literally and never wildcard-expanded.
+    // Some part of the argument stood inside double quotes.
     bool quoted = false;
+    // Where in `text` a '*' or '?' stood inside double quotes: on Linux, where a name may
+    // hold them, those are the name's own characters and not a pattern's.
+    std::vector<std::size_t> quotedWildcards;
 
     bool operator==(const CommandArgument&) const = default;
 };
@@ -27,10 +29,16 @@ struct CommandArgument {
 std::vector<CommandArgument> SplitArguments(const std::string& text);
 
 // One argument as written on a command line, read back by SplitArguments as exactly
-// `text` and quoted, so never expanded: left as it is where it holds no blank, tab, '"',
+// `text`, its '*' and '?' inside quotes: left as it is where it holds no blank, tab, '"',
 // '*' or '?' and is not empty; otherwise in double quotes, a '"' written as \" and the
 // backslashes right before a '"' or before the closing quote doubled.
 std::string QuoteArgument(const std::string& text);
+
+// The text with any double quote it leaves open closed, so that what follows it starts a
+// new argument: a text that ends inside quotes gets a '"', after as many more backslashes
+// as it ends with (which the quote would otherwise take as escaping it). Any other text
+// is given back as it is.
+std::string CloseOpenQuote(const std::string& text);
 
 // A program's path as the first word of a command line: in double quotes, which the
 // system reads without any escape (a Windows path holds no '"').

@@ -608,8 +608,25 @@ void TKelpraWindow::SetBounds(const rules::WindowBounds& b)
 rules::WindowSizeLimits TKelpraWindow::SizeLimits()
 {
     // What the system itself clamps a window's size to.
-    return {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK),
-            GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    rules::WindowSizeLimits limits{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK),
+                                   GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    // What shows the window's use: the panel with its controls apart, a line of the pane
+    // (its font's line and its border) and the status bar, with the frame and menu bar.
+    int line = 16;
+    if (HDC dc = GetDC(Memo1)) {
+        const HGDIOBJ old = SelectObject(dc, FMemoFont);
+        TEXTMETRICW metrics{};
+        if (GetTextMetricsW(dc, &metrics)) line = metrics.tmHeight + metrics.tmExternalLeading;
+        SelectObject(dc, old);
+        ReleaseDC(Memo1, dc);
+    }
+    RECT usable{0, 0, rules::LeastPanelWidth(MeasurePanel()),
+                kPanelHeight + line + 4 * GetSystemMetrics(SM_CYEDGE) + kStatusBarHeight};
+    AdjustWindowRectEx(&usable, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+    limits.usableWidth = usable.right - usable.left;
+    limits.usableHeight = usable.bottom - usable.top;
+    return limits;
 }
 
 std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()

@@ -228,35 +228,37 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
     for (int i = 0; i < 50 * 1024; ++i) big += std::string(1023, 'a' + i % 26) + "\n";
     const std::string keys = "[Main]\nLeft=245\nTop=131\nHeight=370\nWidth=536\nEditFileNameAdd=0\n";
     const std::string error = Ini().string() + " に書き込めません.";
+    // Where the file was read, the system tells why it cannot be written.
+    const std::string denied = Ini().string() + " に書き込めません: " + std::strerror(EACCES) + ".";
     const auto fileMode = [this] { return fs::status(Ini()).permissions(); };
     const struct {
         const char* what;
         std::function<void()> arrange;
         bool asUser;  // with the permission checks an ordinary user meets
         rules::WindowBounds loaded;
-        bool box;  // one error box on exit, or none
+        const std::string* box;  // the one error box's text on exit, or none
         std::function<void()> after;  // what is there afterwards
     } cases[] = {
-        {"garbage", [&] { WriteFile(Ini(), garbage); }, false, {245, 131, 536, 370}, false,
+        {"garbage", [&] { WriteFile(Ini(), garbage); }, false, {245, 131, 536, 370}, nullptr,
          [&] { EXPECT_EQ(ReadFile(Ini()), garbage + keys); }},
-        {"50 MB", [&] { WriteFile(Ini(), big); }, false, {245, 131, 536, 370}, false,
+        {"50 MB", [&] { WriteFile(Ini(), big); }, false, {245, 131, 536, 370}, nullptr,
          [&] { EXPECT_TRUE(ReadFile(Ini()) == big + keys); }},
         {"a directory",
          [&] {
              fs::create_directory(Ini());
              WriteFile(Ini() / "inside", "kept");
          },
-         false, {245, 131, 536, 370}, true, [&] { EXPECT_EQ(ReadFile(Ini() / "inside"), "kept"); }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(Ini().c_str(), 0644), 0); }, false, {245, 131, 536, 370}, true,
+         false, {245, 131, 536, 370}, &error, [&] { EXPECT_EQ(ReadFile(Ini() / "inside"), "kept"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(Ini().c_str(), 0644), 0); }, false, {245, 131, 536, 370}, &error,
          [&] { EXPECT_TRUE(fs::is_fifo(Ini())); }},
         {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", Ini()); }, false,
-         {245, 131, 536, 370}, true, [&] { EXPECT_EQ(fs::read_symlink(Ini()), "/dev/zero"); }},
+         {245, 131, 536, 370}, &error, [&] { EXPECT_EQ(fs::read_symlink(Ini()), "/dev/zero"); }},
         {"unreadable",
          [&] {
              WriteFile(Ini(), "[Main]\nLeft=10\n");
              fs::permissions(Ini(), fs::perms::owner_write);
          },
-         true, {245, 131, 536, 370}, true,
+         true, {245, 131, 536, 370}, &error,
          [&] {
              EXPECT_EQ(fileMode(), fs::perms::owner_write);
              EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n");
@@ -266,7 +268,7 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
              WriteFile(Ini(), "[Main]\nLeft=10\n");
              fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read);
          },
-         false, {10, 131, 536, 370}, true,
+         false, {10, 131, 536, 370}, &denied,
          [&] {
              EXPECT_EQ(fileMode(), fs::perms::owner_read | fs::perms::group_read);
              EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n");
@@ -276,7 +278,7 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
              WriteFile(Ini(), "[Main]\nLeft=10\n");
              fs::permissions(programDir, fs::perms::owner_read | fs::perms::owner_exec);
          },
-         true, {10, 131, 536, 370}, true, [&] { EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n"); }},
+         true, {10, 131, 536, 370}, &denied, [&] { EXPECT_EQ(ReadFile(Ini()), "[Main]\nLeft=10\n"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,8 +295,8 @@ TEST_F(BadInputTest, SettingsFileThatIsNoPlainFile)
         }
         ASSERT_EQ(view.boxes.size(), c.box ? 1u : 0u);
         if (c.box) {
-            EXPECT_EQ(view.boxes[0].text, error);
-            EXPECT_EQ(view.boxes[0].caption, "kelpra");
+            EXPECT_EQ(view.boxes[0].text, *c.box);
+            EXPECT_EQ(view.boxes[0].caption, "Kelpra");
             EXPECT_TRUE(view.boxes[0].error);
         }
         c.after();

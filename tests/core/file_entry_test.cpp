@@ -2,6 +2,10 @@
 
 #include "harness.h"
 
+#ifdef _WIN32
+#include "platform/windows/wide_text.h"
+#endif
+
 namespace {
 
 class FileEntryTest : public CoreTest {};
@@ -232,3 +236,37 @@ TEST_F(FileEntryTest, HandlersWorkDuringARun)
 }
 
 }  // namespace
+
+#ifdef _WIN32
+namespace {
+
+// A command refused for its names says the first on the status line and every one in the
+// pane, under the refused command: the last run's report does not stay as if it were
+// this command's.
+TEST_F(FileEntryTest, ARefusalNamesItsFilesUnderTheCommand)
+{
+    const fs::path names = programDir / "names";
+    fs::create_directory(names);
+    for (const wchar_t* name : {L"a.exe", L"한국.exe", L"ḱ.exe"}) std::ofstream(names / name).put('x');
+    const std::string folder = platform::Utf8((programDir / "names").wstring()) + "\\";
+    Show();
+    RunAndWait(&TKelpraMain::Version1Click);
+    ASSERT_GT(PaneLines().size(), 2u);
+
+    view.fileName = folder + "*.exe";
+    kelpra->Compress1Click();
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -7 " + folder + "*.exe", "", folder + "ḱ.exe", folder + "한국.exe"}));
+    EXPECT_EQ(StatusLine(), " upxに渡せないファイル名があります: " + folder + "ḱ.exe");
+
+    // A pattern that matches nothing is never handed over: its runtime would expand it.
+    view.fileName = folder + "*.zip " + folder + "a.exe";
+    kelpra->Test1Click();
+    EXPECT_EQ(KelpraMainProbe::RunCount(*kelpra), 0);
+    EXPECT_EQ(PaneLines(), (Lines{">upx -t " + view.fileName, "", folder + "*.zip"}));
+    EXPECT_EQ(StatusLine(), " 一致するファイルがありません: " + folder + "*.zip");
+    EXPECT_EQ(view.beeps, 2);
+}
+
+}  // namespace
+#endif

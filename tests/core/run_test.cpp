@@ -329,7 +329,12 @@ TEST_F(RunTest, ExpandedNamesReachThePackerAsFiles)
         {&TKelpraMain::Test1Click, " \t\u3000", ">upx -t *.*",
          "-t\n" + here + "-d\n" + here + "-x.y\na\nb\n"},
         {&TKelpraMain::List1Click, "-*", ">upx -l -*", "-l\n" + here + "-d\n" + here + "-x.y\n"},
+#ifdef _WIN32
+        // A pattern that matches nothing never goes: the packer's runtime would expand it.
+        {&TKelpraMain::Decompress1Click, "\"-d\" b*", ">upx -d \"-d\" b*", "-d\n-d\nb\n"},
+#else
         {&TKelpraMain::Decompress1Click, "\"-d\" *.zip", ">upx -d \"-d\" *.zip", "-d\n-d\n*.zip\n"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

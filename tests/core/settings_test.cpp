@@ -1,6 +1,9 @@
 // The window's bounds and append mode in the settings file beside the program.
 
 #include "harness.h"
+
+#include <cerrno>
+#include <cstring>
 #include "platform/settings_file.h"
 
 namespace {
@@ -151,6 +154,37 @@ TEST_F(SettingsTest, SizesTheSystemCannotShowAreFitted)
                                        std::to_string(c.bounds.width) + "\n"),
                   std::string::npos)
             << ReadFile(Ini());
+    }
+}
+
+// A loaded size below what shows the input row, the slider and a line of the pane
+// (Height=0, Width=0) is raised to it; a larger one stays.
+TEST_F(SettingsTest, ASizeTooSmallToUseIsRaisedToTheUsableOne)
+{
+    view.limits.usableWidth = 300;
+    view.limits.usableHeight = 200;
+    const struct {
+        const char* values;
+        rules::WindowBounds bounds;
+    } cases[] = {
+        {"Left=5\nTop=6\nHeight=0\nWidth=0\n", {5, 6, 300, 200}},
+        {"Height=120\nWidth=150\n", {245, 131, 300, 200}},
+        {"Height=0\n", {245, 131, 536, 200}},
+        {"Width=0\n", {245, 131, 300, 370}},
+        {"Height=201\nWidth=301\n", {245, 131, 301, 201}},
+        {"Height=999999\nWidth=2000\n", {245, 131, 1290, 830}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        WriteFile(Ini(), std::string("[Main]\n") + c.values);
+        view.bounds = {245, 131, 536, 370};
+        Show();
+        EXPECT_EQ(view.bounds, c.bounds);
+        Destroy();
+        // Saved as shown.
+        for (const std::string key : {"Height=" + std::to_string(c.bounds.height) + "\n",
+                                      "Width=" + std::to_string(c.bounds.width) + "\n"})
+            EXPECT_NE(ReadFile(Ini()).find(key), std::string::npos) << ReadFile(Ini());
     }
 }
 
@@ -378,8 +412,17 @@ TEST_F(SettingsTest, UnwritableFileShowsOneErrorBox)
     Destroy();
     ASSERT_EQ(view.boxes.size(), 2u);
     for (const auto& box : view.boxes) {
-        EXPECT_EQ(box.text, Ini().string() + " に書き込めません.");
-        EXPECT_EQ(box.caption, "kelpra");
+        // The system's reason, and the window's own title.
+#ifdef _WIN32
+        // The system's words, in the user's language.
+        const std::string refused = Ini().string() + " に書き込めません: ";
+        EXPECT_TRUE(box.text.starts_with(refused) && box.text.size() > refused.size() + 1 &&
+                    box.text.back() == '.' && !box.text.ends_with("..") && !box.text.ends_with("。."))
+            << box.text;
+#else
+        EXPECT_EQ(box.text, Ini().string() + " に書き込めません: " + std::strerror(EACCES) + ".");
+#endif
+        EXPECT_EQ(box.caption, "Kelpra");
         EXPECT_TRUE(box.error);
     }
     EXPECT_EQ(ReadFile(Ini()), before);

@@ -16,6 +16,7 @@ protected:
         std::string errors;
         std::string startError;
         bool allInUiThread = true;
+        platform::PackerEnd end;
     };
 
     // The packer with these arguments.
@@ -25,13 +26,18 @@ protected:
     }
 
     // Runs one worker to its end, serving its hand-overs on this (the UI) thread.
-    Report Run(const std::string& arguments)
+    Report Run(const std::string& arguments) { return Run(std::vector<std::string>{arguments}); }
+    // The same for a command of several runs, one after another; `stop`: a stop asked for
+    // half a second after the start.
+    Report Run(const std::vector<std::string>& runs, bool stop = false)
     {
         gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
         auto report = std::make_shared<Report>();
         const auto ui = std::this_thread::get_id();
-        new TUPXThread(
-            Command(arguments), gate,
+        std::vector<rules::PackerInvocation> commands;
+        for (const std::string& arguments : runs) commands.push_back(Command(arguments));
+        TUPXThread* worker = new TUPXThread(
+            commands, gate,
             [report, ui](int Index, const std::string& Text) {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->statuses.push_back(std::to_string(Index) + ":" + Text);
@@ -42,10 +48,16 @@ protected:
                 report->output = Sender->GetOutput();
                 report->errors = Sender->GetErrorOutput();
                 report->startError = Sender->GetStartError();
+                report->end = Sender->GetEnd();
             });
+        if (stop) {
+            WaitUntil([] { return false; }, 500);
+            worker->Stop();
+        }
         EXPECT_TRUE(WaitUntil([&] { return report->terminated; })) << "the run never ended";
         return *report;
     }
+
 };
 
 TEST_F(WorkerTest, ReportsProgressThenHandsOverTheOutput)
@@ -147,6 +159,73 @@ TEST(RunningStatusText, TimeProgressAndCount)
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::RunningStatusText(c.seconds, c.progress, c.position), c.text) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs one after another, as a command whose names need more than one line has them: one
+// run to the window, the output of each in turn, the end the worst.
+TEST_F(WorkerTest, SeveralRunsGoOneAfterAnotherAsOne)
+{
+    const Report report = Run({" -t a.exe", " -t b.exe", " -t c.exe"});
+    EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, "0:"}));
+    EXPECT_EQ(report.output,
+              "Ultimate Packer stand-in\narguments: -t a.exe\n"
+              "Ultimate Packer stand-in\narguments: -t b.exe\n"
+              "Ultimate Packer stand-in\narguments: -t c.exe\n");
+    EXPECT_EQ(report.end.way, platform::PackerEnd::Way::Exited);
+    EXPECT_EQ(report.end.code, 0u);
+    EXPECT_EQ(report.end.outputBytes, report.output.size());
+}
+
+// A stop ends the run going and skips those still to come: three runs of 30 s end at once.
+TEST_F(WorkerTest, AStopEndsEveryRunStillToCome)
+{
+    ::setenv("FAKE_UPX_SLEEP", "30", 1);
+    const auto started = std::chrono::steady_clock::now();
+    const Report report = Run({" -t a.exe", " -t b.exe", " -t c.exe"}, true);
+    ::unsetenv("FAKE_UPX_SLEEP");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_TRUE(report.end.stopped);
+    EXPECT_EQ(report.statuses.back(), std::string("0:") + core::kStatusStopped);
+}
+
+TEST(CombinedEnd, TheWorstWayAndTheBytesOfAll)
+{
+    using Way = platform::PackerEnd::Way;
+    auto end = [](Way way, unsigned long code, std::size_t out = 1, bool stopped = false) {
+        platform::PackerEnd e;
+        e.way = way;
+        e.code = code;
+        e.outputBytes = out;
+        e.errorBytes = 2 * out;
+        e.stopped = stopped;
+        return e;
+    };
+    const struct {
+        platform::PackerEnd a, b;
+        Way way;
+        unsigned long code;
+        bool stopped;
+    } cases[] = {
+        {{}, end(Way::Exited, 0), Way::Exited, 0, false},
+        {end(Way::Exited, 0), end(Way::Exited, 2), Way::Exited, 2, false},
+        {end(Way::Exited, 2), end(Way::Exited, 1), Way::Exited, 2, false},
+        {end(Way::Exited, 1), end(Way::Exited, 0), Way::Exited, 1, false},
+        {end(Way::Signal, 9), end(Way::Exited, 2), Way::Signal, 9, false},
+        {end(Way::Exited, 2), end(Way::Exception, 0xC0000005), Way::Exception, 0xC0000005, false},
+        {end(Way::Exited, 0), end(Way::Exited, 1223, 1, true), Way::Exited, 1223, true},
+    };
+    for (const auto& c : cases) {
+        const platform::PackerEnd combined = core::CombinedEnd(c.a, c.b);
+        EXPECT_EQ(combined.way, c.way);
+        EXPECT_EQ(combined.code, c.code);
+        EXPECT_EQ(combined.stopped, c.stopped);
+        EXPECT_EQ(combined.outputBytes, c.a.outputBytes + c.b.outputBytes);
+        EXPECT_EQ(combined.errorBytes, c.a.errorBytes + c.b.errorBytes);
+    }
 }
 
 }  // namespace

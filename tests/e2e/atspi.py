@@ -65,9 +65,14 @@ def notes(pid):
         print(note.name)
 
 
+def main_window(window):
+    # The boxes carry the window's title too: the main window is the frame.
+    return window is None or window.getRole() == pyatspi.ROLE_FRAME
+
+
 def buttons(pid):
     for window in application(pid):
-        if window is None or window.name == "Kelpra":
+        if main_window(window):
             continue
         for o in descendants(window):
             if o.getRole() == pyatspi.ROLE_PUSH_BUTTON:
@@ -76,7 +81,7 @@ def buttons(pid):
 
 def labels(pid):
     for window in application(pid):
-        if window is None or window.name == "Kelpra":
+        if main_window(window):
             continue
         for o in descendants(window):
             if o.getRole() == pyatspi.ROLE_LABEL and o.name:
@@ -108,7 +113,7 @@ def field(pid):
 
 def rows(pid):
     for window in application(pid):
-        if window is None or window.name == "Kelpra":
+        if main_window(window):
             continue
         for o in descendants(window):
             # Of the list and the detail view, the one on the screen.

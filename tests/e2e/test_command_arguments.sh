@@ -34,12 +34,12 @@ wait_record "$(lines "$WORK_DIR" -L)"
 run_command h
 wait_record "$(lines "$WORK_DIR" -h)"
 
-note "test and list with an empty field work on every entry of the folder"
+note "test and list with an empty field work on every file of the folder (no folder)"
 keys alt+n ctrl+a BackSpace
 run_command t
-wait_record "$(lines "$WORK_DIR" -t A.EXE b.exe c.dll README sub.d Zeta.txt)"
+wait_record "$(lines "$WORK_DIR" -t A.EXE b.exe c.dll README Zeta.txt)"
 run_command l
-wait_record "$(lines "$WORK_DIR" -l A.EXE b.exe c.dll README sub.d Zeta.txt)"
+wait_record "$(lines "$WORK_DIR" -l A.EXE b.exe c.dll README Zeta.txt)"
 
 note "decompress with an empty field passes no names"
 run_command d

@@ -12,12 +12,12 @@ file_state() { stat -c '%s|%y|%z|%b' "$INI"; }
 before=$(file_state)
 
 launch_kelpra QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-box_open() { [[ -n "$(xdo search --onlyvisible --pid "$KELPRA_PID" --name '^kelpra$')" ]]; }
+box_open() { [[ -n "$(xdo search --onlyvisible --pid "$KELPRA_PID" --name '^Kelpra$')" ]]; }
 wait_until 10 box_open || {
     alive "$KELPRA_PID" || fail "the program ended before any box showed"
-    fail "no box titled kelpra appeared"
+    fail "no box titled Kelpra appeared"
 }
-BOX=$(xdo search --onlyvisible --pid "$KELPRA_PID" --name '^kelpra$' | head -n 1)
+BOX=$(xdo search --onlyvisible --pid "$KELPRA_PID" --name '^Kelpra$' | head -n 1)
 box_text() { /usr/bin/python3 "$ATSPI" labels "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }
 want="$INI は大きすぎて設定ファイルとして使えません."
 box_reads() { [[ "$(box_text)" == "$want" ]]; }

@@ -63,7 +63,11 @@ protected:
             ini.UpdateFile();
             ADD_FAILURE() << "write of " << key << " was not refused";
         } catch (const platform::IniWriteError& e) {
-            EXPECT_EQ(std::string(e.what()), ini.FileName() + " に書き込めません");
+            // The system's reason follows where it told one.
+            const std::string what = e.what();
+            const std::string refused = ini.FileName() + " に書き込めません";
+            EXPECT_TRUE(what == refused || (what.starts_with(refused + ": ") && what.size() > refused.size() + 2))
+                << what;
         }
     }
 

@@ -44,7 +44,8 @@ TEST_F(SettingsTest, BoundsAreAppliedToTheWindowAndItsLayout)
 TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
 {
     // The offscreen screen is 1600 × 1200 and the window has no frame there; the least
-    // it is shown at is 16 pixels of client area each way, below the menu bar.
+    // it is loaded at shows the input row, the slider with its captions apart and a line
+    // of the pane.
     const struct {
         const char* values;
         bool least;
@@ -57,10 +58,21 @@ TEST_F(SettingsTest, SizesTheScreenCannotShowAreFitted)
         SCOPED_TRACE(c.values);
         WriteFile(Ini(), std::string("[Main]\nLeft=7\nTop=8\n") + c.values);
         auto& w = Show();
-        const QSize want = c.least ? QSize(16, w.menuBar()->sizeHint().height() + 16) : QSize(1600, 1200);
+        const rules::WindowSizeLimits limits = w.SizeLimits();
+        const QSize want = c.least ? QSize(limits.usableWidth, limits.usableHeight) : QSize(1600, 1200);
         // The screen's size: wholly on it, at its top left.
         EXPECT_EQ(w.frameGeometry(), QRect(c.least ? QPoint(7, 8) : QPoint(0, 0), want));
         EXPECT_TRUE(w.isVisible());
+        QApplication::processEvents();
+        // A line of the pane shows, and the panel's controls lie apart.
+        EXPECT_GE(w.Memo1->viewport()->height(), w.Memo1->fontMetrics().lineSpacing());
+        EXPECT_GE(w.EditFileName1->width(), w.ButtonBrowse->width());
+        auto right = [&](const char* name) { return w.findChild<QWidget*>(name)->geometry().right(); };
+        auto left = [&](const char* name) { return w.findChild<QWidget*>(name)->geometry().left(); };
+        EXPECT_LT(right("Label3"), left("Label4"));
+        EXPECT_LT(right("Label5"), left("Label8"));
+        EXPECT_LT(right("Label8"), left("Label7"));
+        EXPECT_LT(right("Label7"), left("Label6"));
         EndProgram();
     }
 }

@@ -209,7 +209,7 @@ TEST_F(StartTest, AnErrorWhileShowingIsReportedAndTheWindowOpensAllTheSame)
     QApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("読めません."));
-    EXPECT_EQ(boxes[0].caption, "kelpra");
+    EXPECT_EQ(boxes[0].caption, "Kelpra");
     EXPECT_TRUE(boxes[0].error);
     EXPECT_TRUE(window->isVisible());
 }

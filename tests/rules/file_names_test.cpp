@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/wildcard.h"
 #include "rules/windows_command_line.h"
 
 namespace {
@@ -28,6 +29,13 @@ TEST(JoinFileNames, JoiningRule)
         {"no names in append mode keeps the field", "keep", true, {}, "keep"},
         {"the field's own text is never changed", "\"a b\" x?.exe", true, {"/d/c"},
          "\"a b\" x?.exe /d/c"},
+        // A quote the field leaves open is closed first: the added name stays one name.
+        {"a stray quote closed before a name", "x.exe\"", true, {"/p/with blank.exe"},
+         "x.exe\"\" \"/p/with blank.exe\""},
+        {"an open quoted name closed", "\"/p/my app", true, {"/p/b.exe"}, "\"/p/my app\" /p/b.exe"},
+        {"an open quote's backslash kept", "\"C:\\my dir\\", true, {"b.exe"},
+         "\"C:\\my dir\\\\\" b.exe"},
+        {"replace mode: the field's quote goes with it", "x.exe\"", false, {"/p/a b"}, "\"/p/a b\""},
         // Characters a name can hold here but not on Windows.
         {"'*' quoted", "", false, {"/d/*.exe"}, "\"/d/*.exe\""},
         {"'?' quoted", "", false, {"/d/x?.exe", "/d/x1.exe"}, "\"/d/x?.exe\" /d/x1.exe"},
@@ -44,7 +52,7 @@ TEST(JoinFileNames, JoiningRule)
 }
 
 // The packer gets back exactly the joined names, one argument each, and a name holding a
-// wildcard character arrives quoted, which keeps it from being expanded.
+// wildcard character arrives with it inside quotes, which keeps it the name's own on Linux.
 TEST(JoinFileNames, SplittingGivesTheNamesBack)
 {
     const std::vector<std::string> names = {
@@ -80,9 +88,7 @@ TEST(JoinFileNames, SplittingGivesTheNamesBack)
     ASSERT_EQ(args.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(args[i].text, names[i]);
-        if (names[i].find_first_of("*?") != std::string::npos) {
-            EXPECT_TRUE(args[i].quoted) << names[i];
-        }
+        EXPECT_TRUE(rules::WildcardsOf(args[i], rules::kPosixPatternSyntax).empty()) << names[i];
     }
     // A name of blanks alone still names a file in the field.
     EXPECT_EQ(rules::JoinFileNames("", false, {"\u3000"}), "\"\u3000\"");

@@ -40,24 +40,4 @@ TEST(ExtractFilePath, KeepsTheLastSeparator)
     }
 }
 
-TEST(ApplicationTitle, NameUpToFirstDotRestInLowerCase)
-{
-    const Case cases[] = {
-        {"/opt/kelpra/Kelpra", kPosixPathSyntax, "Kelpra"},
-        {"/opt/kelpra/kelpra", kPosixPathSyntax, "kelpra"},  // the first letter keeps its case
-        {"/opt/KELPRA.EXE", kPosixPathSyntax, "Kelpra"},
-        {"/opt/My.Kelpra.bin", kPosixPathSyntax, "My"},
-        {"/x.y/KelPra", kPosixPathSyntax, "Kelpra"},
-        {"/opt/圧縮ABC", kPosixPathSyntax, "圧縮abc"},
-
-        {"C:\\Program Files\\Kelpra\\KELPRA.EXE", kWindowsPathSyntax, "Kelpra"},
-        {"C:\\ソフト表\\KELPRA.EXE", kWindowsPathSyntax, "Kelpra"},
-        {"C:\\表.exe", kWindowsPathSyntax, "表"},
-        {"C:\\tools\\能KELPRA.exe", kWindowsPathSyntax, "能kelpra"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(rules::ApplicationTitle(c.path, c.syntax), c.expected) << c.path;
-    }
-}
-
 }  // namespace

@@ -87,3 +87,30 @@ TEST(StatusLineWidth, TakesWhatTheOtherPanelsLeave)
 }
 
 }  // namespace
+
+namespace {
+
+// The least panel width keeps the slider's captions apart on both rows.
+TEST(LeastPanelWidth, TheCaptionsLieApart)
+{
+    rules::PanelLayoutInput in;
+    in.captionWidths = {48, 60, 6, 22, 6, 6};  // as designed
+    const int least = rules::LeastPanelWidth(in);
+    EXPECT_GT(least, 150);
+    EXPECT_LE(least, 536);  // the design shows them apart
+    auto apart = [&](int width) {
+        in.panelWidth = width;
+        const rules::PanelLayout out = rules::ComputePanelLayout(in);
+        const auto& l = out.captionLefts;
+        const auto& w = in.captionWidths;
+        return l[0] >= 0 && l[0] + w[0] + 4 <= l[1] && l[2] >= 0 && l[2] + w[2] + 4 <= l[5] &&
+               l[5] + w[5] + 4 <= l[4] && l[4] + w[4] + 4 <= l[3];
+    };
+    EXPECT_TRUE(apart(least));
+    EXPECT_FALSE(apart(least - 1));
+    // Wider captions (a larger font) need a wider panel.
+    in.captionWidths = {96, 120, 12, 44, 12, 12};
+    EXPECT_GT(rules::LeastPanelWidth(in), least);
+}
+
+}  // namespace

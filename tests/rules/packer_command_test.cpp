@@ -105,14 +105,15 @@ TEST(ComposeCommand, ProgramFromAnyFolder)
     }
 }
 
-// Kelpra's own "*.*" is a pattern to expand; a quoted one typed in the field is not.
+// Kelpra's own "*.*" is a pattern to expand; a quoted one typed in the field keeps where its
+// wildcards stood inside quotes (literal on Linux).
 TEST(ComposeCommand, FileWordsKeepWhetherTheyWereQuoted)
 {
     EXPECT_EQ(rules::ComposeCommand("-t", "", 7, "/d/").arguments,
-              (std::vector<rules::CommandArgument>{{"-t", false}, {"*.*", false}}));
+              (std::vector<rules::CommandArgument>{{"-t", false, {}}, {"*.*", false, {}}}));
     EXPECT_EQ(rules::ComposeCommand("", R"("*.exe" "a b.exe" c)", 3, "/d/").arguments,
               (std::vector<rules::CommandArgument>{
-                  {"-3", false}, {"*.exe", true}, {"a b.exe", true}, {"c", false}}));
+                  {"-3", false, {}}, {"*.exe", true, {0}}, {"a b.exe", true, {}}, {"c", false, {}}}));
 }
 
 }  // namespace

@@ -18,9 +18,14 @@ TEST(WildcardMatches, FollowsTheWindowsRules)
         {"*.exe", "A.EXE", true},
         {"*.EXE", "a.exe", true},
         {"Setup.Exe", "sETUP.eXE", true},
-        // Only ASCII letters fold; other bytes must be equal.
-        {"Äb", "ÄB", true},
-        {"Ä", "ä", false},
+        // Beyond ASCII too, as the system folds them: Latin, Greek, Cyrillic, full width.
+        {"é*.exe", "Écran.exe", true},
+        {"Äb", "äB", true},
+        {"σ*", "Σοφία", true},
+        {"д?.exe", "ДА.exe", true},
+        {"ａ*.exe", "Ａpp.exe", true},
+        {"ä", "a", false},
+        {"ß", "ss", false},  // one character is never two
         // '*' and backtracking.
         {"*.exe", "a.exe.bak", false},
         {"*.exe", ".exe", true},
@@ -28,7 +33,7 @@ TEST(WildcardMatches, FollowsTheWindowsRules)
         {"a*b*c", "aXbYcZ", false},
         {"*x", "xxx", true},
         {"*", "noext", true},
-        {"*", ".hidden", true},
+        {"*", ".hidden", true},  // no dot rule on Windows
         // '?' is exactly one character, a Japanese one included.
         {"a?c", "abc", true},
         {"a?c", "ac", false},
@@ -46,15 +51,75 @@ TEST(WildcardMatches, FollowsTheWindowsRules)
         {"setup.*", "setupx", false},
         {"s*.*", "sub", true},
         {"*.e*", "noext", false},
+        // And one ending in ".": the names without a dot.
+        {"*.", "noext", true},
+        {"*.", "a.exe", false},
+        {"*.", "dotted.", true},
+        {"n*.", "noext", true},
+        {"n*.", "other", false},
         // No other pattern characters: brackets and backslashes are literal.
         {"[ab]", "a", false},
         {"[ab]", "[ab]", true},
         {"a\\b", "a\\b", true},
     };
     for (const MatchCase& c : cases) {
-        EXPECT_EQ(WildcardMatches(c.pattern, c.name), c.matches)
+        EXPECT_EQ(WildcardMatches(c.pattern, c.name, kWindowsPatternSyntax), c.matches)
             << "pattern " << c.pattern << ", name " << c.name;
     }
+}
+
+// Linux: the same rules, but a name starting with '.' needs a pattern starting with '.',
+// and bytes that are no UTF-8 stand for themselves.
+TEST(WildcardMatches, OnLinuxADotNameNeedsADotPattern)
+{
+    const std::vector<MatchCase> cases = {
+        {"*", ".hidden", false},
+        {"*.exe", ".hidden.exe", false},
+        {"?hidden", ".hidden", false},
+        {"*.*", ".hidden", false},
+        {".*", ".hidden", true},
+        {".h*", ".hidden", true},
+        {"*", "a.hidden", true},
+        {"*.", "noext", true},
+        {"*.*", "noext", true},
+        {"é*.exe", "Écran.exe", true},
+        {"?.exe", "\xff.exe", true},
+        {"\xfe*", "\xfe\xff", true},
+        {"\xfe*", "\xff\xfe", false},
+    };
+    for (const MatchCase& c : cases) {
+        EXPECT_EQ(WildcardMatches(c.pattern, c.name, kPosixPatternSyntax), c.matches)
+            << "pattern " << c.pattern << ", name " << c.name;
+    }
+}
+
+// Linux: a '*' or '?' typed inside quotes is the name's own character.
+TEST(WildcardsOf, QuotedOnesAreLiteralOnLinuxOnly)
+{
+    struct Case {
+        const char* typed;
+        std::vector<std::size_t> onLinux;
+        std::vector<std::size_t> onWindows;
+    };
+    const std::vector<Case> cases = {
+        {"*.exe", {0}, {0}},
+        {R"("*.exe")", {}, {0}},
+        {R"("my progs"/*.exe)", {9}, {9}},
+        {R"("my*"/*.exe)", {4}, {2, 4}},
+        {R"(a"?"?)", {2}, {1, 2}},
+        {"plain", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CommandArgument> args = SplitArguments(c.typed);
+        ASSERT_EQ(args.size(), 1u) << c.typed;
+        EXPECT_EQ(WildcardsOf(args[0], kPosixPatternSyntax), c.onLinux) << c.typed;
+        EXPECT_EQ(WildcardsOf(args[0], kWindowsPatternSyntax), c.onWindows) << c.typed;
+    }
+    // Matched by where its wildcards are: "a*" with a literal '*' is that name alone.
+    EXPECT_TRUE(WildcardMatchesAt("a*", {}, "a*", kPosixPatternSyntax));
+    EXPECT_FALSE(WildcardMatchesAt("a*", {}, "ab", kPosixPatternSyntax));
+    EXPECT_TRUE(WildcardMatchesAt("a*?", {2}, "a*b", kPosixPatternSyntax));
+    EXPECT_FALSE(WildcardMatchesAt("a*?", {2}, "abb", kPosixPatternSyntax));
 }
 
 TEST(HasWildcard, SeesStarAndQuestionMark)
@@ -126,6 +191,8 @@ TEST(MatchedName, ANameStartingWithADashIsWrittenAsAFile)
         {"", "a b.exe", "a b.exe", "a b.exe"},
         {"", "a-d", "a-d", "a-d"},
         {"sub/", "-d", "sub/-d", "sub/-d"},
+        {"-x/", "q.exe", "./-x/q.exe", ".\\-x/q.exe"},
+        {"-x\\", "q.exe", "./-x\\q.exe", ".\\-x\\q.exe"},
         {"", ".-d", ".-d", ".-d"},
     };
     for (const Case& c : cases) {
@@ -135,43 +202,65 @@ TEST(MatchedName, ANameStartingWithADashIsWrittenAsAFile)
 }
 
 // Arguments against a made-up folder tree: what the packer gets for each word.
-TEST(ExpandArguments, PatternsBecomeTheirMatchesEverythingElseStaysAsTyped)
+TEST(ExpandArguments, PatternsBecomeTheirFilesEverythingElseStaysAsTyped)
 {
-    const FolderListing list = [](const std::string& folder) -> std::vector<std::string> {
-        if (folder.empty()) return {"b.exe", "-d", "A.EXE", "-x.y", "a b.exe", "readme", ".hidden"};
-        if (folder == "sub/") return {"-d", "c.exe"};
+    const FolderListing list = [](const std::string& folder) -> std::vector<FolderEntry> {
+        if (folder.empty())
+            return {{"b.exe"}, {"-d"}, {"A.EXE"}, {"-x.y"}, {"a b.exe"}, {"readme"}, {".hidden.exe"},
+                    {"folder.exe", false}, {"dir", false}, {"star*.exe"}, {"Écran.exe"}};
+        if (folder == "sub/") return {{"-d"}, {"c.exe"}};
+        if (folder == "my progs/" || folder == "-x/" || folder == "-x\\") return {{"q.exe"}, {"r.txt"}};
         return {};
     };
     using Names = std::vector<std::string>;
     const struct {
-        CommandArgument typed;
+        const char* typed;
+        const PatternSyntax& syntax;
         Names names;
-        bool patternGivable;
+        bool pattern;
+        bool matched;
     } cases[] = {
-        {{"-9", false}, {"-9"}, false},
-        {{"-k", false}, {"-k"}, false},  // a typed option stays an option
-        {{"*.exe", false}, {"a b.exe", "A.EXE", "b.exe"}, true},
-        {{"*", false}, {"./-d", "./-x.y", ".hidden", "a b.exe", "A.EXE", "b.exe", "readme"}, false},
-        {{"*.*", false}, {"./-d", "./-x.y", ".hidden", "a b.exe", "A.EXE", "b.exe", "readme"}, false},
-        {{"-*", false}, {"./-d", "./-x.y"}, false},
-        {{"sub/*", false}, {"sub/-d", "sub/c.exe"}, true},
-        {{"*.exe", true}, {"*.exe"}, false},  // quoted: taken literally
-        {{"*.zip", false}, {"*.zip"}, false},  // no match: as typed
-        {{"nosuch/*", false}, {"nosuch/*"}, false},
-        {{"a.exe", false}, {"a.exe"}, false},
+        {"-9", kPosixPatternSyntax, {"-9"}, false, false},
+        {"-k", kPosixPatternSyntax, {"-k"}, false, false},  // a typed option stays an option
+        {"*.exe", kPosixPatternSyntax, {"a b.exe", "A.EXE", "b.exe", "star*.exe", "Écran.exe"}, true, true},
+        {"*.exe", kWindowsPatternSyntax, {".hidden.exe", "a b.exe", "A.EXE", "b.exe", "star*.exe", "Écran.exe"}, true, true},
+        {"*", kPosixPatternSyntax, {"./-d", "./-x.y", "a b.exe", "A.EXE", "b.exe", "readme", "star*.exe", "Écran.exe"}, true, true},
+        {".*", kPosixPatternSyntax, {".hidden.exe"}, true, true},
+        {"-*", kPosixPatternSyntax, {"./-d", "./-x.y"}, true, true},
+        {"*.", kPosixPatternSyntax, {"./-d", "readme"}, true, true},
+        {"é*", kWindowsPatternSyntax, {"Écran.exe"}, true, true},
+        {"sub/*", kPosixPatternSyntax, {"sub/-d", "sub/c.exe"}, true, true},
+        {"-x/*.exe", kPosixPatternSyntax, {"./-x/q.exe"}, true, true},
+        {"-x\\*.exe", kWindowsPatternSyntax, {".\\-x\\q.exe"}, true, true},
+        {R"("my progs"/*.exe)", kPosixPatternSyntax, {"my progs/q.exe"}, true, true},
+        {R"("my progs/*.exe")", kWindowsPatternSyntax, {"my progs/q.exe"}, true, true},
+        // Quoted on Linux: the name's own '*'.
+        {R"("star*.exe")", kPosixPatternSyntax, {"star*.exe"}, false, false},
+        {R"("*.exe")", kPosixPatternSyntax, {"*.exe"}, false, false},
+        {R"(star"*".exe)", kPosixPatternSyntax, {"star*.exe"}, false, false},
+        // Folders never match.
+        {"folder.*", kWindowsPatternSyntax, {"folder.*"}, true, false},
+        {"d*", kPosixPatternSyntax, {"d*"}, true, false},
+        // No match: as typed, and said so.
+        {"*.zip", kPosixPatternSyntax, {"*.zip"}, true, false},
+        {"nosuch/*", kPosixPatternSyntax, {"nosuch/*"}, true, false},
+        {"s*/c.exe", kPosixPatternSyntax, {"s*/c.exe"}, true, false},  // a wildcard in a folder
+        {"a.exe", kPosixPatternSyntax, {"a.exe"}, false, false},
     };
     for (const auto& c : cases) {
-        const std::vector<ExpandedArgument> expanded =
-            ExpandArguments({c.typed}, list, kPosixPatternSyntax);
+        const std::vector<CommandArgument> typed = SplitArguments(c.typed);
+        ASSERT_EQ(typed.size(), 1u);
+        const std::vector<ExpandedArgument> expanded = ExpandArguments(typed, list, c.syntax);
         ASSERT_EQ(expanded.size(), 1u);
-        EXPECT_EQ(expanded[0].typed, c.typed);
-        EXPECT_EQ(expanded[0].names, c.names) << c.typed.text;
-        EXPECT_EQ(expanded[0].patternGivable, c.patternGivable) << c.typed.text;
+        EXPECT_EQ(expanded[0].typed, typed[0]);
+        EXPECT_EQ(expanded[0].names, c.names) << c.typed;
+        EXPECT_EQ(expanded[0].pattern, c.pattern) << c.typed;
+        EXPECT_EQ(expanded[0].matched, c.matched) << c.typed;
     }
-    const std::vector<ExpandedArgument> all = ExpandArguments(
-        {{"-9", false}, {"*.exe", false}, {"x", true}}, list, kWindowsPatternSyntax);
-    EXPECT_EQ(PackerArguments(all), (Names{"-9", "a b.exe", "A.EXE", "b.exe", "x"}));
-    EXPECT_EQ(PackerArguments(ExpandArguments({{"-*", false}}, list, kWindowsPatternSyntax)),
+    const std::vector<ExpandedArgument> all =
+        ExpandArguments(SplitArguments(R"(-9 *.exe "x")"), list, kWindowsPatternSyntax);
+    EXPECT_EQ(PackerArguments(all), (Names{"-9", ".hidden.exe", "a b.exe", "A.EXE", "b.exe", "star*.exe", "Écran.exe", "x"}));
+    EXPECT_EQ(PackerArguments(ExpandArguments({{"-*", false, {}}}, list, kWindowsPatternSyntax)),
               (Names{".\\-d", ".\\-x.y"}));
 }
 

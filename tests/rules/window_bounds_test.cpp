@@ -91,3 +91,27 @@ TEST(WorkspaceToScreen, AddsWhereTheWorkAreaBegins)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeepUsableSize, RaisesASizeTooSmallAndKeepsTheRest)
+{
+    rules::WindowSizeLimits limits{10, 40, 1290, 830};
+    limits.usableWidth = 300;
+    limits.usableHeight = 200;
+    const struct {
+        rules::WindowBounds in, out;
+    } cases[] = {
+        {{5, 6, 0, 0}, {5, 6, 300, 200}},
+        {{5, 6, 150, 120}, {5, 6, 300, 200}},
+        {{5, 6, 536, 10}, {5, 6, 536, 200}},
+        {{5, 6, 300, 200}, {5, 6, 300, 200}},
+        {{-5, 6, 2000, 900}, {-5, 6, 2000, 900}},  // not this rule's to lower
+    };
+    for (const auto& c : cases) EXPECT_EQ(rules::KeepUsableSize(c.in, limits), c.out);
+    // A usable size beyond the most is held to the most.
+    limits.usableWidth = 5000;
+    EXPECT_EQ(rules::KeepUsableSize({0, 0, 0, 0}, limits), (rules::WindowBounds{0, 0, 1290, 200}));
+}
+
+}  // namespace

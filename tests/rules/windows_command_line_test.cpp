@@ -10,18 +10,19 @@ namespace rules {
 void PrintTo(const CommandArgument& arg, std::ostream* os)
 {
     *os << (arg.quoted ? "quoted " : "plain ") << '[' << arg.text << ']';
+    for (std::size_t at : arg.quotedWildcards) *os << " quoted wildcard at " << at;
 }
 
 namespace {
 
 CommandArgument Plain(const char* text)
 {
-    return {text, false};
+    return {text, false, {}};
 }
 
-CommandArgument Quoted(const char* text)
+CommandArgument Quoted(const char* text, std::vector<std::size_t> wildcards = {})
 {
-    return {text, true};
+    return {text, true, std::move(wildcards)};
 }
 
 struct SplitCase {
@@ -71,8 +72,10 @@ TEST(SplitArguments, FollowsTheWindowsRuntimeRules)
         {"shell characters are ordinary", R"(; touch $(x) `y` | &)",
          {Plain(";"), Plain("touch"), Plain("$(x)"), Plain("`y`"), Plain("|"),
           Plain("&")}},
-        {"quoted wildcard is marked quoted", R"("*.*" *.*)",
-         {Quoted("*.*"), Plain("*.*")}},
+        {"a quoted wildcard's place is kept", R"("*.*" *.*)",
+         {Quoted("*.*", {0, 2}), Plain("*.*")}},
+        {"only those inside the quotes", R"("my progs"/*.exe a"?"?)",
+         {Quoted("my progs/*.exe"), Quoted("a??", {1})}},
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(SplitArguments(c.line), c.expected) << c.what << ": " << c.line;
@@ -107,9 +110,42 @@ TEST(QuoteArgument, ComesBackExactlyAndNeverExpanded)
         const std::vector<CommandArgument> back = SplitArguments("x " + QuoteArgument(c.text));
         ASSERT_EQ(back.size(), 2u) << c.text;
         EXPECT_EQ(back[1].text, c.text);
-        if (std::string(c.text).find_first_of("*?") != std::string::npos) {
-            EXPECT_TRUE(back[1].quoted) << c.text;
-        }
+        // Each '*' and '?' inside the quotes: a name's own on Linux.
+        std::vector<std::size_t> wildcards;
+        for (std::size_t i = 0; c.text[i] != '\0'; ++i)
+            if (c.text[i] == '*' || c.text[i] == '?') wildcards.push_back(i);
+        EXPECT_EQ(back[1].quotedWildcards, wildcards) << c.text;
+    }
+}
+
+// A field that leaves a quote open is closed before a name is added, so that the name
+// stays whole.
+TEST(CloseOpenQuote, ClosesWhatIsOpenAndKeepsItsBackslashes)
+{
+    const struct {
+        const char* text;
+        const char* closed;
+    } cases[] = {
+        {"", ""},
+        {"x.exe", "x.exe"},
+        {R"(x.exe")", R"(x.exe"")"},
+        {R"("a b.exe")", R"("a b.exe")"},
+        {R"("a b.exe)", R"("a b.exe")"},
+        {R"("a b.exe )", R"("a b.exe ")"},
+        {R"("C:\my dir\)", R"("C:\my dir\\")"},
+        {R"("C:\my dir\\)", R"("C:\my dir\\\\")"},
+        {R"(a\"b)", R"(a\"b)"},    // an escaped quote opens nothing
+        {R"("a""b)", R"("a""b")"},  // "" inside quotes: still open
+        {"x ", "x "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CloseOpenQuote(c.text), c.closed) << c.text;
+        // What follows after a blank is an argument of its own.
+        const std::vector<CommandArgument> before = SplitArguments(c.text);
+        std::vector<CommandArgument> after = SplitArguments(CloseOpenQuote(c.text) + " \"/p/with blank.exe\"");
+        ASSERT_EQ(after.size(), before.size() + 1) << c.text;
+        EXPECT_EQ(after.back().text, "/p/with blank.exe") << c.text;
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << c.text;
     }
 }
 

@@ -195,7 +195,7 @@ exit_with_unwritable_settings()
 {
     mkdir "$INI"
     menu f x
-    expect other "#32770|kelpra|$(esc "$(win "$INI")") に書き込めません." 10
+    expect other "#32770|Kelpra|$(esc "$(win "$INI")") に書き込めません." 10
     keys Return
     wait_exit 10
     rmdir "$INI"

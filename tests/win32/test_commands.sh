@@ -26,7 +26,7 @@ run v "upx -V" -V
 run s "upx -L" -L
 run h "upx -h" -h
 
-note "an empty field: test and list on *.*, expanded by Kelpra"
+note "an empty field: test and list on *.*, expanded by Kelpra to the files (no folder)"
 keys alt+n ctrl+a BackSpace
 expect_text EditFileName1 ""
 for key in t l; do
@@ -37,7 +37,7 @@ for key in t l; do
     sorted=$(record_lines | tail -n +3 | sort)
     [[ "$(record_lines | head -n 2)" == "$(lines "$W" "-$key")" ]] ||
         fail "-$key: $(record_lines)"
-    [[ "$sorted" == "$(lines a.exe "my file.exe" "sub dir" 日本語.exe 表.exe | sort)" ]] ||
+    [[ "$sorted" == "$(lines a.exe "my file.exe" 日本語.exe 表.exe | sort)" ]] ||
         fail "-$key expanded *.* to: $sorted"
     rm -f "$RECORD"
 done

@@ -1,4 +1,5 @@
 #include "platform/settings_file.h"
+#include "platform/linux/system_error.h"
 
 #include <cerrno>
 #include <climits>
@@ -252,7 +253,9 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
     return bytes;
 }
 
-bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
+namespace {
+
+bool Replace(const std::string& path, const std::string& bytes)
 {
     const std::optional<std::string> target = WriteTarget(path);
     if (!target) return false;
@@ -260,11 +263,18 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
     const bool exists = ::stat(target->c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return false;
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return false;
+        if (!S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
         // A file without any write bit is read-only, also for root, who passes every
         // permission check; otherwise the file must be writable by us, since the rename
         // alone would only ask the folder.
-        if ((st.st_mode & 0222) == 0 || ::access(target->c_str(), W_OK) != 0) return false;
+        if ((st.st_mode & 0222) == 0) {
+            errno = EACCES;
+            return false;
+        }
+        if (::access(target->c_str(), W_OK) != 0) return false;
     }
     const mode_t mode = st.st_mode & 07777;
     // The folder, once: for what earlier saves left in it, and to sync the rename.
@@ -286,11 +296,23 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& bytes)
                     ::fsync(fd.get()) == 0 && ::rename(temp.c_str(), target->c_str()) == 0 &&
                     fd.Close();
     if (!ok) {
+        const int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     }
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
+}
+
+}  // namespace
+
+bool ReplaceSettingsFile(const std::string& path, const std::string& bytes, std::string* reason)
+{
+    errno = 0;
+    if (Replace(path, bytes)) return true;
+    if (reason != nullptr) *reason = SystemErrorText(errno != 0 ? errno : EIO);
+    return false;
 }
 
 bool SettingsFolderWritable(const std::string& path)

@@ -7,9 +7,9 @@
 #include <windows.h>
 #include <bcrypt.h>
 
+#include "platform/windows/command_line.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
-#include "rules/windows_command_line.h"
 
 namespace platform {
 
@@ -269,65 +269,6 @@ private:
     std::vector<unsigned char> list_;
     bool ready_ = false;
 };
-
-// The file the system runs for a program named without an extension: the name with
-// ".exe", the system's own rule.
-std::wstring ProgramFile(std::wstring program)
-{
-    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-    if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
-    return program;
-}
-
-// What the system is given to start the packer: the program's path apart (empty: taken
-// from the line) and the command line.
-struct Launch {
-    std::wstring application;
-    std::wstring commandLine;
-};
-
-// The arguments as the command line writes them, each after a blank: every name quoted
-// where the packer's runtime would split or expand it. With `patterns`, a pattern whose
-// names the runtime would find alike goes in their place, as typed, for it to expand.
-std::string ArgumentsText(const std::vector<rules::ExpandedArgument>& arguments, bool patterns)
-{
-    std::string text;
-    for (const rules::ExpandedArgument& arg : arguments) {
-        if (patterns && arg.patternGivable) {
-            text += " " + arg.typed.text;
-            continue;
-        }
-        for (const std::string& name : arg.names) text += " " + rules::QuoteArgument(name);
-    }
-    return text;
-}
-
-// The system takes 32,767 characters with the terminating one; some of its versions
-// report a longer line only as a bad parameter.
-bool Fits(const std::wstring& commandLine) { return commandLine.size() < 32767; }
-
-// The packer reads its command line in the ANSI code page. Where that cannot hold the
-// program's own path (its folder named outside the code page), the packer would read a
-// look-alike of it, or '?' that its runtime expands, as its first argument: the system is
-// then given the path apart, and the line names the program by its file name alone.
-// Names are given one by one; where they make too long a line, patterns whose names the
-// runtime finds alike go in their place.
-Launch LaunchOf(const rules::PackerInvocation& invocation)
-{
-    Launch launch;
-    std::wstring program = Wide(invocation.program);
-    std::wstring first = Wide(rules::QuoteProgram(invocation.program));
-    if (!AnsiHolds(program)) {
-        program = ProgramFile(std::move(program));
-        const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-        first = L"\"" + program.substr(name) + L"\"";
-        launch.application = program;
-    }
-    launch.commandLine = first + Wide(ArgumentsText(invocation.arguments, false));
-    if (!Fits(launch.commandLine))
-        launch.commandLine = first + Wide(ArgumentsText(invocation.arguments, true));
-    return launch;
-}
 
 // How an ended process ended. An unhandled exception ends a process with the exception's
 // code as its exit code: a status of the warning or error severity (0x8..., 0xC...),

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 #include "rules/file_path.h"
 
@@ -176,7 +177,9 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
     return bytes;
 }
 
-bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
+namespace {
+
+bool Replace(const std::string& pathText, const std::string& bytes)
 {
     const std::wstring path = Wide(pathText);
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -185,10 +188,17 @@ bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
     if (exists) {
         // A read-only file stays as it is, even where the folder would allow the rename;
         // so does one that we may not write (checked by opening it for writing).
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
         Handle probe(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!probe.valid() || GetFileType(probe.get()) != FILE_TYPE_DISK) return false;
+        if (!probe.valid()) return false;
+        if (GetFileType(probe.get()) != FILE_TYPE_DISK) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
     }
 
     RemoveLeftTemps(path);
@@ -203,11 +213,26 @@ bool ReplaceSettingsFile(const std::string& pathText, const std::string& bytes)
                             : MoveFileExW(temp.c_str(), path.c_str(),
                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     if (!ok) {
+        const DWORD error = GetLastError();
         file.Close();
         DeleteFileW(temp.c_str());
+        SetLastError(error);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ReplaceSettingsFile(const std::string& path, const std::string& bytes, std::string* reason)
+{
+    SetLastError(0);
+    if (Replace(path, bytes)) return true;
+    if (reason != nullptr) {
+        const DWORD error = GetLastError();
+        *reason = SystemErrorText(error != 0 ? error : ERROR_WRITE_FAULT, path);
+    }
+    return false;
 }
 
 bool SettingsFolderWritable(const std::string& pathText)

@@ -3,6 +3,7 @@
 // expands its wildcards.
 
 #include "platform/packer_process.h"
+#include "platform/packer_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -192,10 +193,9 @@ TEST_F(PackerProcessTest, StartsFromAFolderTheAnsiCodePageCannotName)
     EXPECT_EQ(missing.StartError(), ERROR_FILE_NOT_FOUND);
 }
 
-// Names too many for one command line: a pattern whose names the packer's runtime finds
-// alike goes as typed, for it to expand; one that matches a name starting with '-' cannot
-// go so, and the start says the line is too long.
-TEST_F(PackerProcessTest, APatternGoesAsTypedWhereItsNamesWouldMakeTooLongALine)
+// Names too many for one command line go over several runs, each line within the limit,
+// every name once, the command's option in each; a line too long is never started.
+TEST_F(PackerProcessTest, NamesTooManyForOneLineGoOverSeveralRuns)
 {
     const std::string record = scratch_.Path() + "\\record.txt";
     SetVariable("FAKE_UPX_RECORD", record);
@@ -206,20 +206,28 @@ TEST_F(PackerProcessTest, APatternGoesAsTypedWhereItsNamesWouldMakeTooLongALine)
         scratch_.File("many\\" + names.back());
     }
     InFolder inMany(many);
-    {
+    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", "*.exe \"a b\"", 7, folder_ + "\\"));
+    ASSERT_EQ(runs.refusal, PackerRuns::Refusal::None);
+    ASSERT_EQ(runs.runs.size(), 2u);
+    std::vector<std::string> got;
+    std::size_t recorded = 0;
+    for (const rules::PackerInvocation& run : runs.runs) {
         PackerProcess process;
-        ASSERT_TRUE(process.Start(Command("-t *.exe \"a b\""))) << process.StartErrorText();
+        ASSERT_TRUE(process.Start(run)) << process.StartErrorText();
         std::string output, errors;
         process.WaitForEnd(output, errors, kLimit);
-        std::vector<std::string> lines = AwaitLines(record, 253);
-        ASSERT_EQ(lines.size(), 253u);
-        EXPECT_EQ(lines[1], "-t");
-        EXPECT_EQ(lines[252], "a b");
-        std::vector<std::string> got(lines.begin() + 2, lines.end() - 1);
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, names);
+        const std::size_t count = rules::PackerArguments(run.arguments).size();
+        std::vector<std::string> lines = AwaitLines(record, recorded + 1 + count);
+        ASSERT_EQ(lines.size(), recorded + 1 + count);
+        EXPECT_EQ(lines[recorded + 1], "-t");
+        got.insert(got.end(), lines.begin() + static_cast<long>(recorded) + 2, lines.end());
+        recorded = lines.size();
     }
-    scratch_.File("many\\-d.exe");
+    std::vector<std::string> all = names;
+    all.push_back("a b");
+    EXPECT_EQ(got, all);
+
+    // One start with all of them: the line is too long, and nothing starts.
     PackerProcess refused;
     EXPECT_FALSE(refused.Start(Command("-t *.exe")));
     EXPECT_EQ(refused.StartError(), ERROR_FILENAME_EXCED_RANGE);

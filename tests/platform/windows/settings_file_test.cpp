@@ -14,6 +14,7 @@
 #include "scratch_folder.h"
 #include "platform/ini_file.h"
 #include "platform/system.h"
+#include "platform/windows/system_error.h"
 #include "rules/file_path.h"
 
 namespace {
@@ -41,7 +42,10 @@ TEST(SettingsFile, ReadOnlyFileIsRefusedAndKept)
     ScratchFolder scratch;
     const std::string path = scratch.File("kelpra.INI", "[Main]\r\nLeft=1\r\n");
     SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n"));
+    // The system's reason is told: access denied, in the user's language.
+    std::string reason;
+    EXPECT_FALSE(platform::ReplaceSettingsFile(path, "[Main]\r\nLeft=2\r\n", &reason));
+    EXPECT_EQ(reason, platform::SystemErrorText(ERROR_ACCESS_DENIED, path));
     EXPECT_EQ(ReadFileBytes(path), "[Main]\r\nLeft=1\r\n");
     EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
