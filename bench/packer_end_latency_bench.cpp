@@ -40,6 +40,6 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
     Measure("/bin/true", {"/bin/true", {}}, runs);
-    Measure("stand-in packer -V", {KELPRA_FIXTURES "/fake-upx", {{{"-V", false}, {"-V"}}}}, runs);
+    Measure("stand-in packer -V", {KELPRA_FIXTURES "/fake-upx", {{{"-V", false, {}}, {"-V"}}}}, runs);
     return 0;
 }

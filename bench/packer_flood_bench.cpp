@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 
     const auto start = std::chrono::steady_clock::now();
     platform::PackerProcess process;
-    if (!process.Start({KELPRA_FIXTURES "/fake-upx", {{{"-d", false}, {"-d"}}, {{"flood.exe", false}, {"flood.exe"}}}})) {
+    if (!process.Start({KELPRA_FIXTURES "/fake-upx", {{{"-d", false, {}}, {"-d"}}, {{"flood.exe", false, {}}, {"flood.exe"}}}})) {
         std::fprintf(stderr, "the stand-in packer could not be started\n");
         return 1;
     }
