@@ -1,7 +1,7 @@
 #pragma once
-// The main window at its design size: its controls and its menus, described once. Each front-end
-// builds its window from these tables in one loop and dispatches menu commands through
-// them; the window's behaviour (Main.h) is the class the form belongs to.
+// The main window at its design size: its controls and its menus, described once. Each
+// front-end builds its window from these tables in one loop and dispatches menu commands
+// through them; what the window does is TKelpraMain's (Main.h).
 //
 // Texts are the program's own, in UTF-8, as every text of the core.
 

@@ -94,7 +94,7 @@ namespace {
 TEST(LeastPanelWidth, TheCaptionsLieApart)
 {
     rules::PanelLayoutInput in;
-    in.captionWidths = {48, 60, 6, 22, 6, 6};  // as designed
+    in.captionWidths = {48, 60, 6, 22, 6, 6};  // at the window's own font
     const int least = rules::LeastPanelWidth(in);
     EXPECT_GT(least, 150);
     EXPECT_LE(least, 536);  // the design shows them apart
