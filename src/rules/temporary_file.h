@@ -24,7 +24,7 @@ inline constexpr int kTemporaryNameAttempts = 1000;
 std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax);
 
 // The arguments the packer takes for files: all but its options (those that start with
-// "-"), and after a "--" every one.
+// "-", and the name after "-o"), and after a "--" every one.
 std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments);
 
 }  // namespace rules

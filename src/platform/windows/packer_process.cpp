@@ -356,6 +356,7 @@ struct PackerProcess::State {
     // system gives none, the packer alone (`process`) is ended.
     HANDLE job = nullptr;
     bool running = false;
+    StopCheck check;
 
     // With stopMutex held: ends what the packer is, or what it holds.
     void Terminate()
@@ -454,6 +455,12 @@ void PackerProcess::Stop()
     std::lock_guard lock(s.stopMutex);
     s.stopAsked = true;
     s.Terminate();
+}
+
+void PackerProcess::SetStopCheck(StopCheck check)
+{
+    std::lock_guard lock(state_->stopMutex);
+    state_->check = std::move(check);
 }
 
 PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
