@@ -406,9 +406,8 @@ std::vector<rules::HeldFile> HeldFiles(pid_t pid)
         char target[PATH_MAX];
         const ssize_t n = readlink(link.c_str(), target, sizeof target);
         if (n > 0 && static_cast<std::size_t>(n) < sizeof target) file.path.assign(target, static_cast<std::size_t>(n));
-        char info[64];
-        std::snprintf(info, sizeof info, "/proc/%d/fdinfo/%s", static_cast<int>(pid), entry->d_name);
-        const int fd = open(info, O_RDONLY | O_CLOEXEC);
+        const std::string info = "/proc/" + std::to_string(pid) + "/fdinfo/" + entry->d_name;
+        const int fd = open(info.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             char text[256];
             const ssize_t got = read(fd, text, sizeof text - 1);
@@ -476,7 +475,6 @@ struct PackerProcess::State {
         const char state = WaitStopped(pid);
         if (state == 'Z' || state == 'X' || state == 0) return;  // it ended by itself
         std::vector<rules::HeldFile> held = HeldFiles(pid);
-        if (getenv("KELPRA_DEBUG_HOLD")) { fprintf(stderr, "held pid %d state %c:", pid, state); for (auto& h : held) fprintf(stderr, " [%s %d %llu]", h.path.c_str(), h.writing, h.id.index); fprintf(stderr, "\n"); }
         if (check(held)) {
             heldAtStop = std::move(held);
             Kill();
