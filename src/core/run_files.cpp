@@ -49,18 +49,19 @@ RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
         names_.push_back({output, false, platform::LookAt(output)});
 }
 
-std::vector<rules::FileIdentity> RunFiles::StillThere() const
+std::vector<rules::FileIdentity> RunFiles::RunFilesNow() const
 {
     std::vector<rules::FileIdentity> ids;
     for (const Name& name : names_) {
-        if (name.runFile && platform::LookAt(name.name).id == name.before.id) ids.push_back(name.before.id);
+        if (!name.runFile) continue;
+        if (const rules::FileFacts now = platform::LookAt(name.name); now.exists) ids.push_back(now.id);
     }
     return ids;
 }
 
 bool RunFiles::SafeToEnd(const std::vector<rules::HeldFile>& held) const
 {
-    return rules::SafeToEnd(held, StillThere());
+    return rules::SafeToEnd(held, RunFilesNow());
 }
 
 std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) const
@@ -73,7 +74,7 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
     const rules::PathSyntax native = platform::NativePathSyntax();
 
     if (end.heldAtStop) {
-        for (const rules::HeldFile& file : rules::UnfinishedFiles(*end.heldAtStop, StillThere())) {
+        for (const rules::HeldFile& file : rules::UnfinishedFiles(*end.heldAtStop, RunFilesNow())) {
             const platform::RemoveResult result = platform::RemoveIfSame(file.path, file.id);
             if (result == platform::RemoveResult::NotThatFile) continue;  // not there under that name any more
             // Named as the run's files are, where it lies beside one of them.
@@ -89,6 +90,9 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
             outcomes.push_back({result == platform::RemoveResult::Removed ? Kind::Removed : Kind::NotRemoved, shown});
         }
     }
+    // A packer ended at a safe moment, or one that ended by itself meanwhile, left each
+    // file it changed finished.
+    const bool finished = end.heldAtStop || end.way == platform::PackerEnd::Way::Exited;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const Name& name = names_[i];
         // One line for a file however many names of it the run was given.
@@ -103,7 +107,7 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
         case rules::NameChange::None:
             break;
         case rules::NameChange::Rewritten:
-            if (!name.runFile || !end.heldAtStop) outcomes.push_back({Kind::Changed, name.name});
+            if (!name.runFile || !finished) outcomes.push_back({Kind::Changed, name.name});
             else if (command_ == 'c') outcomes.push_back({Kind::Packed, name.name});
             else if (command_ == 'd') outcomes.push_back({Kind::Unpacked, name.name});
             else outcomes.push_back({Kind::Rewritten, name.name});

@@ -53,9 +53,10 @@ private:
         bool runFile;
         rules::FileFacts before;
     };
-    // The run's files whose names still lead to them. A file the packer has removed is
-    // none of them: the system may give its number to the next file made.
-    std::vector<rules::FileIdentity> StillThere() const;
+    // The files the run's names lead to now: a file the packer has removed is none of
+    // them (the system may give its number to the next file made), its result under the
+    // file's name is.
+    std::vector<rules::FileIdentity> RunFilesNow() const;
 
     bool writes_ = false;
     char command_ = 0;  // 'c' to pack, 'd' to unpack

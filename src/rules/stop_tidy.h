@@ -45,7 +45,7 @@ bool CommandWritesFiles(const std::vector<std::string>& arguments);
 // or a file it writes, and it writes into none of the run's files (as it does when it
 // copies a result back into a file with hard links). Between two files the packer holds
 // nothing while it removes, renames and sets the mode of a file: no moment to end it.
-// runFiles: the run's files that are still under their names.
+// runFiles: the files the run's names lead to now.
 bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles);
 
 // The files the packer was writing when it was ended at such a moment: each one it made

@@ -24,6 +24,7 @@ const std::string kRemoved = "作りかけの一時ファイルを削除しま�
 const std::string kPacked = "圧縮済みです: ";
 const std::string kMade = "実行中にできたファイルを残しています: ";
 const std::string kGone = "なくなっています: ";
+const std::string kChanged = "変更されたまま残っています: ";
 
 class StopRealPackerTest : public CoreTest {
 protected:
@@ -73,7 +74,7 @@ protected:
     {
         Lines lines;
         for (const std::string& line : PaneLines()) {
-            for (const std::string& start : {kRemoved, kPacked, kMade, kGone}) {
+            for (const std::string& start : {kRemoved, kPacked, kMade, kGone, kChanged}) {
                 if (line.rfind(start, 0) == 0) lines.push_back(line);
             }
         }
@@ -180,6 +181,164 @@ TEST_F(StopRealPackerTest, EachStepLeavesEveryFileAsItWasOrAsThePackerFinishedIt
             tidied.erase(tidied.begin());
         EXPECT_EQ(tidied, c.tidied);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another packer run in the same folder (a second window, or upx in a terminal), held at a
+// step of its own; `Go` lets it finish.
+class OtherRun {
+public:
+    OtherRun(const fs::path& folder, const std::string& file, const std::string& at, const fs::path& mark)
+    {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable = *entry;
+            if (variable.rfind("FAKE_UPX_HOLD_AT=", 0) != 0 && variable.rfind("FAKE_UPX_HOLD_MARK=", 0) != 0)
+                env.push_back(variable);
+        }
+        env.push_back("FAKE_UPX_HOLD_AT=" + at);
+        env.push_back("FAKE_UPX_HOLD_MARK=" + mark.string());
+        std::vector<char*> envp;
+        for (std::string& variable : env) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const std::string helper = KELPRA_HOLD_PACKER;
+        std::string level = "-1";
+        std::string name = file;
+        char* argv[] = {const_cast<char*>(helper.c_str()), level.data(), name.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, helper.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~OtherRun() { Go(); }
+    // Lets it go on; true where it packed its file.
+    bool Go()
+    {
+        if (pid_ < 0) return false;
+        ::kill(pid_, SIGCONT);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A run of the same stem in the same folder: whichever of the two made the temporary name
+// first, the stop removes its own run's half-made result alone; the other run's stays and
+// that run finishes its file.
+TEST_F(StopRealPackerTest, AnotherRunsResultInTheSameFolderSurvives)
+{
+    view.position = 1;
+    const fs::path otherMark = root / "other-mark";
+    auto otherHeld = [&] { return fs::exists(otherMark) && ReadFile(otherMark) == "held"; };
+
+    // Ours first: q.upx is ours, the other run takes q.000.
+    FreshFiles();
+    fs::copy_file("/bin/ls", work / "q");
+    fs::copy_file("/bin/cat", work / "q.exe");
+    view.fileName = "q";
+    fs::remove(root / "mark");
+    ::setenv("FAKE_UPX_HOLD_AT", "create:1", 1);
+    kelpra->Compress1Click();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(root / "mark") && ReadFile(root / "mark") == "held"; }));
+    {
+        OtherRun other(work, "q.exe", "write:2", otherMark);
+        ASSERT_TRUE(WaitUntil(otherHeld)) << "the other run was never held";
+        ASSERT_TRUE(fs::exists(work / "q.000"));
+        kelpra->Stop1Click();
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }, 20000));
+        EXPECT_EQ(Tidied(), Lines{kRemoved + "q.upx"});
+        EXPECT_TRUE(ReadFile(work / "q") == ReadFile("/bin/ls"));
+        EXPECT_TRUE(fs::exists(work / "q.000"));
+        EXPECT_TRUE(other.Go());
+    }
+    EXPECT_TRUE(PackedWhole(work / "q.exe"));
+    EXPECT_EQ(WorkFiles(), (std::set<std::string>{"p1", "p2", "q", "q.exe"}));
+
+    // The other run first, during ours: q.upx is the other run's and is named, not touched.
+    fs::remove(otherMark);
+    fs::remove(work / "q.exe");
+    fs::copy_file("/bin/cat", work / "q.exe");
+    view.fileName = "p1 q";
+    fs::remove(root / "mark");
+    kelpra->Compress1Click();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(root / "mark") && ReadFile(root / "mark") == "held"; }));
+    {
+        OtherRun other(work, "q.exe", "write:2", otherMark);
+        ASSERT_TRUE(WaitUntil(otherHeld)) << "the other run was never held";
+        kelpra->Stop1Click();
+        ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }, 20000));
+        EXPECT_EQ(Tidied(), (Lines{kRemoved + "p1.upx", kMade + "q.upx"}));
+        EXPECT_TRUE(fs::exists(work / "q.upx"));
+        EXPECT_TRUE(other.Go());
+    }
+    EXPECT_TRUE(PackedWhole(work / "q.exe"));
+    EXPECT_EQ(WorkFiles(), (std::set<std::string>{"p1", "p2", "q", "q.exe"}));
+}
+
+// Test writes nothing: a file the user makes during it under the name a packing run would
+// take stays, and the stop names nothing.
+TEST_F(StopRealPackerTest, AUsersFileMadeDuringATestIsUntouched)
+{
+    FreshFiles();
+    view.fileName = "p1";
+    fs::remove(root / "mark");
+    ::setenv("FAKE_UPX_HOLD_AT", "open:1", 1);
+    kelpra->Test1Click();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(root / "mark") && ReadFile(root / "mark") == "held"; }));
+    WriteFile(work / "p1.upx", "mine");
+    kelpra->Stop1Click();
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }, 20000));
+    EXPECT_TRUE(Stopped());
+    EXPECT_EQ(Tidied(), Lines{});
+    EXPECT_EQ(ReadFile(work / "p1.upx"), "mine");
+}
+
+// One file named twice in one run (with "./", and through a link to its folder), the stop
+// coming between the removal of the file and the rename of its result: the result is the
+// file's, finished and kept, and named once.
+TEST_F(StopRealPackerTest, OneFileUnderTwoNamesKeepsItsResult)
+{
+    view.position = 1;
+    for (const std::string field : {"./p1 p1", "l/p1 p1"}) {
+        SCOPED_TRACE(field);
+        FreshFiles();
+        fs::create_directory_symlink(".", work / "l");
+        view.fileName = field;
+        RunAndStopAt("unlink:1");
+        EXPECT_TRUE(PackedWhole(work / "p1"));
+        EXPECT_EQ(Mode(work / "p1"), 0755u);
+        EXPECT_EQ(Tidied(), Lines{kPacked + field.substr(0, field.find(' '))});
+        EXPECT_EQ(WorkFiles(), (std::set<std::string>{"l", "p1", "p2"}));
+    }
+}
+
+// A file the user deletes while the packer writes its result: the half-made result goes,
+// nothing is put in the file's place, and the pane says the file is gone.
+TEST_F(StopRealPackerTest, AFileDeletedDuringTheRunStaysDeleted)
+{
+    view.position = 1;
+    FreshFiles();
+    view.fileName = "p1 p2";
+    fs::remove(root / "mark");
+    ::setenv("FAKE_UPX_HOLD_AT", "write:2", 1);
+    kelpra->Compress1Click();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(root / "mark") && ReadFile(root / "mark") == "held"; }));
+    fs::remove(work / "p1");
+    kelpra->Stop1Click();
+    ASSERT_TRUE(WaitUntil([this] { return KelpraMainProbe::RunCount(*kelpra) == 0; }, 20000));
+    EXPECT_EQ(Tidied(), (Lines{kRemoved + "p1.upx", kGone + "p1"}));
+    EXPECT_EQ(WorkFiles(), std::set<std::string>{"p2"});
+    EXPECT_TRUE(ReadFile(work / "p2") == ReadFile("/bin/cat"));
 }
 
 }  // namespace
