@@ -27,6 +27,7 @@ RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
         if (packerArguments[i] == "-d" && command_ == 'c') command_ = 0;
         if (IsLevel(packerArguments[i]) && command_ == 'd') command_ = 0;
     }
+    arguments_ = packerArguments;
     const rules::PathSyntax syntax = platform::PackerPathSyntax();
     for (const std::string& file : rules::PackerFileArguments(packerArguments)) {
         const rules::FileFacts facts = platform::LookAt(file);
@@ -45,8 +46,8 @@ RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
         const std::vector<std::string> made = rules::PackerMadeNames(file, packerArguments, 0, syntax);
         for (const std::string& name : made) names_.push_back({name, false, platform::LookAt(name)});
     }
-    if (const std::string output = rules::PackerOutputName(packerArguments); !output.empty())
-        names_.push_back({output, false, platform::LookAt(output)});
+    output_ = rules::PackerOutputName(packerArguments);
+    if (!output_.empty()) names_.push_back({output_, false, platform::LookAt(output_)});
 }
 
 std::vector<rules::FileIdentity> RunFiles::RunFilesNow() const
@@ -59,9 +60,29 @@ std::vector<rules::FileIdentity> RunFiles::RunFilesNow() const
     return ids;
 }
 
+bool RunFiles::PackerMadeName(const rules::HeldFile& file) const
+{
+    if (file.path.empty()) return false;
+    const platform::NamePlace place = platform::PlaceOf(file.path);
+    if (!output_.empty() && platform::PlaceOf(output_) == place) return true;
+    const rules::PathSyntax syntax = platform::PackerPathSyntax();
+    for (const Name& name : names_) {
+        if (!name.runFile) continue;
+        const platform::NamePlace run = platform::PlaceOf(name.name);
+        if (!(run.folder == place.folder)) continue;
+        // The packer's names for the file, as its last part gives them.
+        const std::string last = name.name.substr(rules::ExtractFilePath(name.name, syntax).size());
+        if (rules::IsTemporaryFileName(platform::NameKey(last), place.last, syntax)) return true;
+        for (const std::string& backup : rules::PackerMadeNames(last, arguments_, 0, syntax)) {
+            if (platform::NameKey(backup) == place.last) return true;
+        }
+    }
+    return false;
+}
+
 bool RunFiles::SafeToEnd(const std::vector<rules::HeldFile>& held) const
 {
-    return rules::SafeToEnd(held, RunFilesNow());
+    return rules::SafeToEnd(held, RunFilesNow(), [this](const rules::HeldFile& f) { return PackerMadeName(f); });
 }
 
 std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) const
@@ -74,7 +95,8 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
     const rules::PathSyntax native = platform::NativePathSyntax();
 
     if (end.heldAtStop) {
-        for (const rules::HeldFile& file : rules::UnfinishedFiles(*end.heldAtStop, RunFilesNow())) {
+        for (const rules::HeldFile& file : rules::UnfinishedFiles(*end.heldAtStop, RunFilesNow(),
+                                                                    [this](const rules::HeldFile& f) { return PackerMadeName(f); })) {
             const platform::RemoveResult result = platform::RemoveIfSame(file.path, file.id);
             if (result == platform::RemoveResult::NotThatFile) continue;  // not there under that name any more
             // Named as the run's files are, where it lies beside one of them.

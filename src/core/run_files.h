@@ -57,10 +57,14 @@ private:
     // them (the system may give its number to the next file made), its result under the
     // file's name is.
     std::vector<rules::FileIdentity> RunFilesNow() const;
+    // Whether a held file lies under one of the names the packer makes for the run's files.
+    bool PackerMadeName(const rules::HeldFile& file) const;
 
     bool writes_ = false;
     char command_ = 0;  // 'c' to pack, 'd' to unpack
     std::vector<Name> names_;
+    std::vector<std::string> arguments_;
+    std::string output_;  // the -o file
 };
 
 }  // namespace core

@@ -21,6 +21,8 @@ struct NamePlace {
     bool operator==(const NamePlace&) const = default;
 };
 NamePlace PlaceOf(const std::string& name);
+// A name's last part as PlaceOf gives it (in one letter case on Windows).
+std::string NameKey(const std::string& last);
 
 enum class RemoveResult {
     Removed,

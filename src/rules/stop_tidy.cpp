@@ -23,22 +23,24 @@ bool CommandWritesFiles(const std::vector<std::string>& arguments)
     return first.size() == 2 && first[0] == '-' && first[1] >= '1' && first[1] <= '9';
 }
 
-bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles)
+bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles,
+               const PackerMadeName& made)
 {
     bool atWork = false;
     for (const HeldFile& file : held) {
         const bool runFile = IsRunFile(file.id, runFiles);
         if (file.writing && runFile) return false;
-        atWork = atWork || runFile || file.writing;
+        atWork = atWork || runFile || (file.writing && made(file));
     }
     return atWork;
 }
 
-std::vector<HeldFile> UnfinishedFiles(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles)
+std::vector<HeldFile> UnfinishedFiles(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles,
+                                      const PackerMadeName& made)
 {
     std::vector<HeldFile> unfinished;
     for (const HeldFile& file : held) {
-        if (!file.writing || IsRunFile(file.id, runFiles)) continue;
+        if (!file.writing || IsRunFile(file.id, runFiles) || !made(file)) continue;
         const bool seen = std::any_of(unfinished.begin(), unfinished.end(),
                                       [&](const HeldFile& other) { return other.id == file.id; });
         if (!seen) unfinished.push_back(file);

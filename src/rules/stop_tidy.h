@@ -4,6 +4,7 @@
 // holds open for writing that is none of the run's own files) is the only kind removed.
 // Everything else is compared with how it was before the run, and named where it changed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,25 @@ struct HeldFile {
 // Whether a command writes files (a level or "-d" first): only those get a tidy-up.
 bool CommandWritesFiles(const std::vector<std::string>& arguments);
 
+// Whether a held file lies under a name the packer makes for one of the run's files (its
+// temporary names, its backups, the -o file): a file it writes under such a name is one it
+// made, as it makes them only where none is.
+using PackerMadeName = std::function<bool(const HeldFile&)>;
+
 // Whether ending the packer now leaves every file whole: it holds one of the run's files
-// or a file it writes, and it writes into none of the run's files (as it does when it
+// or writes a file under one of its own names, and it writes into none of the run's files (as it does when it
 // copies a result back into a file with hard links). Between two files the packer holds
 // nothing while it removes, renames and sets the mode of a file: no moment to end it.
 // runFiles: the files the run's names lead to now.
-bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles);
+bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles,
+               const PackerMadeName& made);
 
 // The files the packer was writing when it was ended at such a moment: each one it made
-// (none of the run's files), unfinished.
-std::vector<HeldFile> UnfinishedFiles(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles);
+// (none of the run's files, under one of its own names), unfinished. Whatever else it
+// holds, even for writing (a system's own files, which a program's runtime may hold
+// so), is none of them.
+std::vector<HeldFile> UnfinishedFiles(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles,
+                                      const PackerMadeName& made);
 
 // How a name the run looks at changed between the start of the run and its end.
 enum class NameChange {

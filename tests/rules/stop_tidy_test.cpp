@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/temporary_file.h"
+
 namespace {
 
 using rules::FileFacts;
@@ -11,6 +13,13 @@ using rules::HeldFile;
 const FileIdentity kFile{1, 10};    // a file of the run
 const FileIdentity kOther{1, 20};   // a file the packer made
 const FileIdentity kSecond{1, 30};  // another file of the run
+const FileIdentity kSystem{2, 40};  // a file of the system's the packer's runtime holds
+
+// Names of the packer's own, here those that end in ".upx".
+bool Made(const HeldFile& file)
+{
+    return file.path.size() > 4 && file.path.compare(file.path.size() - 4, 4, ".upx") == 0;
+}
 
 TEST(CommandWritesFiles, LevelsAndDecompressAlone)
 {
@@ -43,17 +52,31 @@ TEST(SafeToEnd, OnlyWhileAtWorkAndWritingNoFileOfTheRun)
         {"reading something else (its own program)", {{kOther, false, "upx"}}, false},
         {"copying its result into the file", {{kOther, false, "a.upx"}, {kFile, true, "a"}}, false},
         {"reading the second file", {{kSecond, false, "b"}}, true},
+        // Under Wine a program's runtime holds system files with write access.
+        {"between two files, a system file held", {{kSystem, true, "C:\\windows\\system32\\mscoree.dll"}}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(rules::SafeToEnd(c.held, {kFile, kSecond}), c.safe) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(rules::SafeToEnd(c.held, {kFile, kSecond}, Made), c.safe) << c.what;
 }
 
 TEST(UnfinishedFiles, WrittenAndNoneOfTheRunsOnce)
 {
-    const std::vector<HeldFile> held{
-        {kFile, false, "a"}, {kOther, true, "a.upx"}, {kOther, true, "a.upx"}, {kSecond, true, "b"}};
-    const std::vector<HeldFile> unfinished = rules::UnfinishedFiles(held, {kFile, kSecond});
+    const std::vector<HeldFile> held{{kFile, false, "a"},
+                                     {kOther, true, "a.upx"},
+                                     {kOther, true, "a.upx"},
+                                     {kSecond, true, "b"},
+                                     {kSystem, true, "C:\\windows\\system32\\mscoree.dll"}};
+    const std::vector<HeldFile> unfinished = rules::UnfinishedFiles(held, {kFile, kSecond}, Made);
     ASSERT_EQ(unfinished.size(), 1u);
     EXPECT_EQ(unfinished[0].path, "a.upx");
+}
+
+TEST(IsTemporaryFileName, EveryAttemptAndNoOtherName)
+{
+    const rules::PathSyntax& posix = rules::kPosixPathSyntax;
+    for (int attempt : {0, 1, 2, 500, 999})
+        EXPECT_TRUE(rules::IsTemporaryFileName("d/a.exe", rules::TemporaryFileName("d/a.exe", attempt, posix), posix));
+    for (const char* other : {"d/a.exe", "d/a.up", "d/a.0000", "d/a.00x", "d/b.upx", "a.upx", "d/a.999"})
+        EXPECT_FALSE(rules::IsTemporaryFileName("d/a.exe", other, posix)) << other;
 }
 
 TEST(CompareFacts, ByIdentitySizeTimeAndMode)

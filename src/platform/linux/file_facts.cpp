@@ -52,6 +52,8 @@ NamePlace PlaceOf(const std::string& name)
     return {{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}, last};
 }
 
+std::string NameKey(const std::string& last) { return last; }
+
 RemoveResult RemoveIfSame(const std::string& path, const rules::FileIdentity& id)
 {
     const auto [folder, last] = Split(path);

@@ -62,17 +62,22 @@ rules::FileFacts LookAt(const std::string& name)
     return facts;
 }
 
+std::string NameKey(const std::string& last)
+{
+    // Letter case makes no other name here (as far as ASCII goes, which is what tells
+    // the packer's own names apart).
+    std::string key = last;
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 NamePlace PlaceOf(const std::string& name)
 {
     const std::string folder = rules::ExtractFilePath(name, rules::kWindowsPackerPathSyntax);
-    std::string last = name.substr(folder.size());
-    // Letter case makes no other name here (as far as ASCII goes, which is what tells
-    // the packer's own names apart).
-    for (char& c : last) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
     const rules::FileFacts place = LookAt(folder.empty() ? "." : folder);
-    return {place.exists ? place.id : rules::FileIdentity{}, last};
+    return {place.exists ? place.id : rules::FileIdentity{}, NameKey(name.substr(folder.size()))};
 }
 
 RemoveResult RemoveIfSame(const std::string& path, const rules::FileIdentity& id)
