@@ -17,7 +17,8 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const fs::path dir = fs::temp_directory_path() / ("kelpra-run-files-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const fs::path dir = fs::temp_directory_path() / ("kelpra-run-files-bench-" + std::to_string(stamp));
     fs::create_directories(dir);
     fs::current_path(dir);
     std::vector<std::string> args{"-7"};
