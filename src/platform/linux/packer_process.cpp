@@ -474,6 +474,11 @@ struct PackerProcess::State {
         kill(-group, SIGSTOP);
         const char state = WaitStopped(pid);
         if (state == 'Z' || state == 'X' || state == 0) return;  // it ended by itself
+        if (state != 'T' && state != 't') {
+            // Still in a call that does not yield to the stop: looked at once it has.
+            nextLook = now + kStopStep;
+            return;
+        }
         std::vector<rules::HeldFile> held = HeldFiles(pid);
         if (check(held)) {
             heldAtStop = std::move(held);
