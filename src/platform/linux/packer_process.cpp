@@ -476,6 +476,7 @@ struct PackerProcess::State {
         if (state == 'Z' || state == 'X' || state == 0) return;  // it ended by itself
         if (state != 'T' && state != 't') {
             // Still in a call that does not yield to the stop: looked at once it has.
+            if (now - holdSince >= kStopGrace) Kill();
             nextLook = now + kStopStep;
             return;
         }
