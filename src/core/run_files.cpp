@@ -114,7 +114,7 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
     }
     // A packer ended at a safe moment, or one that ended by itself meanwhile, left each
     // file it changed finished.
-    const bool finished = end.heldAtStop || end.way == platform::PackerEnd::Way::Exited;
+    const bool finished = end.heldAtStop || !end.endedByStop;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const Name& name = names_[i];
         // One line for a file however many names of it the run was given.

@@ -42,6 +42,8 @@ struct PackerEnd {
     // check found it safe to end, where it was ended at such a moment; nullopt where it was
     // ended without one (none came within the grace) or ended by itself.
     std::optional<std::vector<rules::HeldFile>> heldAtStop;
+    // The stop ended it (a signal of the stop's; the job terminated), not the packer itself.
+    bool endedByStop = false;
 };
 
 // Whether a packer held still with these files open may be ended now.

@@ -378,7 +378,7 @@ char ProcessState(pid_t pid)
 // Waits until a process sent SIGSTOP has stopped (or ended); its state then.
 char WaitStopped(pid_t pid)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
     for (;;) {
         const char state = ProcessState(pid);
         if (state == 'T' || state == 't' || state == 'Z' || state == 'X' || state == 0) return state;
@@ -475,8 +475,13 @@ struct PackerProcess::State {
         const char state = WaitStopped(pid);
         if (state == 'Z' || state == 'X' || state == 0) return;  // it ended by itself
         if (state != 'T' && state != 't') {
-            // Still in a call that does not yield to the stop: looked at once it has.
-            if (now - holdSince >= kStopGrace) Kill();
+            // In a call that does not yield to the stop (a vfork's parent waits so for its
+            // child, which the stop holds): let go on, and looked at once it has returned.
+            if (now - holdSince >= kStopGrace) {
+                Kill();
+                return;
+            }
+            kill(-group, SIGCONT);
             nextLook = now + kStopStep;
             return;
         }
@@ -488,7 +493,9 @@ struct PackerProcess::State {
             Kill();
         } else {
             kill(-group, SIGCONT);
-            nextLook = now + kStopStep;
+            // It goes on at least as long as it was held for the look.
+            const auto looked = std::chrono::steady_clock::now() - now;
+            nextLook = now + looked + std::max<std::chrono::steady_clock::duration>(kStopStep, looked);
         }
     }
     // The time until the held packer is to be looked at again; -1 for none.
@@ -733,6 +740,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     if (end.stopped) {
         std::lock_guard lock(s.stopMutex);
         end.heldAtStop = std::move(s.heldAtStop);
+        end.endedByStop = end.way == PackerEnd::Way::Signal && (s.termDone || s.killDone);
     }
     return end;
 }

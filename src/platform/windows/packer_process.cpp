@@ -520,7 +520,11 @@ struct PackerProcess::State {
         } else {
             SuspendProcesses(ids, false);
             suspended = false;
-            nextLook = now + std::chrono::milliseconds(PackerProcess::kStopStepMs);
+            // It goes on at least as long as it was held for the look.
+            const auto looked = std::chrono::steady_clock::now() - now;
+            nextLook = now + looked +
+                       std::max<std::chrono::steady_clock::duration>(
+                           std::chrono::milliseconds(PackerProcess::kStopStepMs), looked);
         }
     }
     // Milliseconds until the held packer is to be looked at again; INFINITE for none.
@@ -678,6 +682,7 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
         if (s.stopAsked && s.job != nullptr) TerminateJobObject(s.job, kStoppedExitCode);
         end.stopped = EndedByStop(s.stopAsked, end);
         if (end.stopped) end.heldAtStop = std::move(s.heldAtStop);
+        end.endedByStop = end.stopped && s.ended && end.code == kStoppedExitCode;
         s.running = false;
         Close(s.job);
         Close(s.process);
