@@ -42,19 +42,27 @@ std::string AbnormalEndText(const platform::PackerEnd& end)
     return {};
 }
 
-// What the pane says of a temporary file the stopped packer left.
-std::string RecoveredLine(const platform::TemporaryFileOutcome& outcome)
+// What the pane says of a file of a stopped run.
+std::string RecoveredLine(const StopOutcome& outcome)
 {
-    using Kind = platform::TemporaryFileOutcome::Kind;
+    using Kind = StopOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Removed:
-        return kTemporaryRemoved + outcome.temporary;
-    case Kind::Restored:
-        return kTemporaryRestored + outcome.temporary + " → " + outcome.file;
+        return kTemporaryRemoved + outcome.name;
     case Kind::NotRemoved:
-        return kTemporaryNotRemoved + outcome.temporary;
-    case Kind::NotRestored:
-        return kTemporaryNotRestored + outcome.temporary + " → " + outcome.file;
+        return kTemporaryNotRemoved + outcome.name;
+    case Kind::Packed:
+        return kFilePacked + outcome.name;
+    case Kind::Unpacked:
+        return kFileUnpacked + outcome.name;
+    case Kind::Rewritten:
+        return kFileRewritten + outcome.name;
+    case Kind::Changed:
+        return kFileChanged + outcome.name;
+    case Kind::Gone:
+        return kFileGone + outcome.name;
+    case Kind::Made:
+        return kFileMade + outcome.name;
     }
     return {};
 }
@@ -111,7 +119,7 @@ std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
 }
 
 std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit,
-                                  const std::vector<platform::TemporaryFileOutcome>& recovered)
+                                  const std::vector<StopOutcome>& recovered)
 {
     std::vector<std::string> lines;
     if (end.outputBytes > limit)
@@ -119,7 +127,7 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
     if (end.errorBytes > limit)
         lines.push_back("（upxのエラー出力の残り " + Grouped(end.errorBytes - limit) + " バイトを省略しました）");
     if (end.stopped) {
-        for (const platform::TemporaryFileOutcome& outcome : recovered)
+        for (const StopOutcome& outcome : recovered)
             lines.push_back(RecoveredLine(outcome));
         lines.push_back(kStatusStopped);
     } else if (std::string abnormal = AbnormalEndText(end); !abnormal.empty()) {
@@ -205,8 +213,11 @@ void TUPXThread::Execute()
 
 bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::PackerProcess& Packer, bool First)
 {
-    // What a stop would have to tidy up, as it is before the packer can touch it.
-    const platform::TemporaryFiles temporaries(rules::PackerArguments(Command.arguments));
+    // The run's files as they are before the packer can touch them; a stop then ends the
+    // packer only at a moment when each of them is whole.
+    const RunFiles files(rules::PackerArguments(Command.arguments));
+    if (files.WritesFiles())
+        Packer.SetStopCheck([&files](const std::vector<rules::HeldFile>& held) { return files.SafeToEnd(held); });
     // Which file the packer is on, told by its temporary files; the names it will take are
     // noted now, before the packer can make one.
     if (Command.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(Command.arguments));
@@ -242,7 +253,7 @@ bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::Pa
     FErrorOutput += errors;
     FEnd = CombinedEnd(FEnd, end);
     if (end.stopped) {
-        FRecovered = temporaries.Recover();
+        FRecovered = files.AfterStop(end);
         return false;
     }
     if (&Command != &FRuns.back() && FOnOutput && !FOutputLinesLeft.empty()) {

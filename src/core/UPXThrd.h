@@ -16,7 +16,7 @@
 
 #include "platform/packer_file_watch.h"
 #include "platform/packer_process.h"
-#include "platform/temporary_files.h"
+#include "core/run_files.h"
 
 #include "rules/output_lines.h"
 #include "rules/packer_command.h"
@@ -59,12 +59,12 @@ public:
     std::string GetStartError() const { return FStartError; }
     // How the packer ended and how much it wrote; Way::Unknown when it did not start.
     platform::PackerEnd GetEnd() const { return FEnd; }
-    // After a stopped run: what was done with the temporary files the packer left.
-    std::vector<platform::TemporaryFileOutcome> GetRecovered() const { return FRecovered; }
+    // After a stopped run: what was done with the files of the run, and what they are now.
+    std::vector<StopOutcome> GetRecovered() const { return FRecovered; }
 
     // UI thread, until the completion handler has run: ends the packer, also one not
-    // started yet, and skips the runs still to come. The run then ends as stopped, its
-    // temporary files tidied up.
+    // started yet, at a moment when every file is whole, and skips the runs still to come.
+    // The run then ends as stopped, the file the packer was making removed.
     void Stop();
 
     // Limit of the captured output, and of the captured error output: what a packer
@@ -96,7 +96,7 @@ private:
     std::string FErrorOutput;
     std::string FStartError;
     platform::PackerEnd FEnd;
-    std::vector<platform::TemporaryFileOutcome> FRecovered;
+    std::vector<StopOutcome> FRecovered;
     std::optional<platform::PackerFileWatch> FFiles;  // for the commands on files
     // One for each run, made at the start, so that a stop reaches the one running and
     // those still to come.
@@ -128,8 +128,8 @@ platform::PackerEnd CombinedEnd(const platform::PackerEnd& sofar, const platform
 std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit);
 // The lines that end the pane after such a run: one for each stream cut at `limit`,
 // saying how much was left out, then one for an abnormal end; for a stopped run instead,
-// one for each temporary file removed or put in place, then that it was stopped.
+// one for each file of the run that is not as it was, then that it was stopped.
 std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t limit,
-                                  const std::vector<platform::TemporaryFileOutcome>& recovered = {});
+                                  const std::vector<StopOutcome>& recovered = {});
 
 }  // namespace core

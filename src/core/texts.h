@@ -28,12 +28,20 @@ inline constexpr char kStatusNoOutput[] = "upxの出力を取得できません�
 inline constexpr char kStatusCut[] = "upxの出力の一部を省略しました。";
 // Also the pane's last line after a stop.
 inline constexpr char kStatusStopped[] = "upxを中止しました。";
-// The pane's lines on a temporary file a stopped packer left: its name (and the name it
-// was put in place of) follow.
+// The pane's lines after a stop, one for each file of the run that is not as it was; its
+// name follows. A file the stopped packer was making and left unfinished, removed (or not):
 inline constexpr char kTemporaryRemoved[] = "作りかけの一時ファイルを削除しました: ";
-inline constexpr char kTemporaryRestored[] = "一時ファイルを元の名前に戻しました: ";
-inline constexpr char kTemporaryNotRemoved[] = "一時ファイルを削除できませんでした: ";
-inline constexpr char kTemporaryNotRestored[] = "一時ファイルを元の名前に戻せませんでした: ";
+inline constexpr char kTemporaryNotRemoved[] = "作りかけの一時ファイルを削除できませんでした: ";
+// A file of the run the packer finished before the stop:
+inline constexpr char kFilePacked[] = "圧縮済みです: ";
+inline constexpr char kFileUnpacked[] = "展開済みです: ";
+inline constexpr char kFileRewritten[] = "upxが書き換え済みです: ";
+// Where the packer could not be ended between two steps: a file changed, left as it is.
+inline constexpr char kFileChanged[] = "変更されたまま残っています: ";
+// A file of the run that is gone, and a file made during the run (by the packer or not),
+// both left as they are.
+inline constexpr char kFileGone[] = "なくなっています: ";
+inline constexpr char kFileMade[] = "実行中にできたファイルを残しています: ";
 // Said to assistive technology where a run ends with a blank status line.
 inline constexpr char kAnnounceFinished[] = "upxの実行が終わりました。";
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rules/packer_command.h"
+#include "rules/stop_tidy.h"
 #include "rules/terminal_output.h"
 
 namespace platform {
@@ -37,7 +39,16 @@ struct PackerEnd {
     std::size_t errorBytes = 0;
     // The run ended by a stop (EndedByStop).
     bool stopped = false;
+    // With a stop check (SetStopCheck): the files the packer held open at the moment the
+    // check found it safe to end, where it was ended at such a moment; nullopt where it was
+    // ended without one (none came within the grace) or ended by itself.
+    std::optional<std::vector<rules::HeldFile>> heldAtStop;
+    // The stop ended it (a signal of the stop's; the job terminated), not the packer itself.
+    bool endedByStop = false;
 };
+
+// Whether a packer held still with these files open may be ended now.
+using StopCheck = std::function<bool(const std::vector<rules::HeldFile>& held)>;
 
 // Whether a run ended by a stop: one was asked for before the end came, and the packer did
 // not end well by itself (a stop asked for just as it finished its work is none).
@@ -100,8 +111,21 @@ public:
     // then returns once it has ended. Linux: the packer runs in a process group of its own,
     // which gets SIGTERM and, where the packer has not ended about 2 s later, SIGKILL.
     // Windows: the job object that holds the packer and what it started is terminated.
+    // With a stop check, the packer and what it started are first held still (Linux:
+    // SIGSTOP to the group; Windows: the job's processes suspended) and the check is asked
+    // with the files the packer holds open; where it says no, the packer goes on for a
+    // moment and is asked again, until it says yes or kStopGrace is over, and is then ended
+    // (SIGKILL; the job terminated). WaitForEnd does this, in its thread.
     // Returns at once; nothing once the run is over.
     void Stop();
+
+    // Before Start: the check a stop asks (above). Without one a stop ends the packer at
+    // once.
+    void SetStopCheck(StopCheck check);
+
+    static constexpr int kStopGraceMs = 2000;
+    // How long a held packer that may not be ended yet goes on before it is held again.
+    static constexpr int kStopStepMs = 2;
 
 private:
     struct State;  // the system's handles of the child and the pipes

@@ -16,16 +16,33 @@ std::string TemporaryFileName(const std::string& file, int attempt, const PathSy
     return stem + extension;
 }
 
+bool IsTemporaryFileName(const std::string& file, const std::string& name, const PathSyntax& syntax)
+{
+    const std::string first = TemporaryFileName(file, 0, syntax);
+    if (name == first) return true;
+    // The stem and ".000" ... ".998".
+    const std::string stem = first.substr(0, first.size() - 4);
+    if (name.size() != stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
+        return false;
+    for (std::size_t i = stem.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return name.substr(stem.size() + 1) != "999";
+}
+
 std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> files;
     bool optionsOver = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (!optionsOver && argument == "--") {
             optionsOver = true;
             continue;
         }
         if (optionsOver || argument.empty() || argument[0] != '-') files.push_back(argument);
+        // The packer's one option that takes the next argument as its value.
+        if (!optionsOver && argument == "-o" && i + 1 < arguments.size()) ++i;
     }
     return files;
 }

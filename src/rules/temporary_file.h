@@ -23,8 +23,12 @@ inline constexpr int kTemporaryNameAttempts = 1000;
 // first replaces it by ".000", ".001" ... instead.
 std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax);
 
+// Whether `name` is one of the packer's names for a file's result (any attempt), the
+// two taken as they are written.
+bool IsTemporaryFileName(const std::string& file, const std::string& name, const PathSyntax& syntax);
+
 // The arguments the packer takes for files: all but its options (those that start with
-// "-"), and after a "--" every one.
+// "-", and the name after "-o"), and after a "--" every one.
 std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments);
 
 }  // namespace rules

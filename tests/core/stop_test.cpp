@@ -32,7 +32,9 @@ TEST_F(StopTest, TheMenuItemServesOnlyWhileARunGoes)
 
 // After a stop at any step, each file is either as it was or fully packed, and no
 // temporary file is left that was not there before; the pane keeps what the packer said
-// and tells what was tidied up, and the run ends as stopped, not as an abnormal end.
+// and names each file that is not as it was. Where the stand-in is between two steps of a
+// file (3: the file removed; 4: the result renamed, its mode not set yet) the stop lets it
+// finish that file, and the run, its last file done, ends by itself.
 TEST_F(StopTest, EachStepLeavesEveryFileWholeAndNoTemporaryFileBehind)
 {
     const std::string original = "MZ original bytes of a";
@@ -41,15 +43,16 @@ TEST_F(StopTest, EachStepLeavesEveryFileWholeAndNoTemporaryFileBehind)
         const char* step;
         bool upxTaken;  // a.upx there before the run: the packer takes a.000
         std::string a;  // a.exe after the stop
-        Lines tidied;   // the pane's lines on the temporary file
+        Lines tidied;   // the pane's lines on the run's files; none where it ended by itself
+        bool stopped;
     };
     const Case cases[] = {
-        {"1", false, original, {"作りかけの一時ファイルを削除しました: a.upx"}},
-        {"2", false, original, {"作りかけの一時ファイルを削除しました: a.upx"}},
-        {"3", false, packed, {"一時ファイルを元の名前に戻しました: a.upx → a.exe"}},
-        {"4", false, packed, {}},
-        {"2", true, original, {"作りかけの一時ファイルを削除しました: a.000"}},
-        {"3", true, packed, {"一時ファイルを元の名前に戻しました: a.000 → a.exe"}},
+        {"1", false, original, {"作りかけの一時ファイルを削除しました: a.upx", "圧縮済みです: b.exe"}, true},
+        {"2", false, original, {"作りかけの一時ファイルを削除しました: a.upx", "圧縮済みです: b.exe"}, true},
+        {"3", false, packed, {}, false},
+        {"4", false, packed, {}, false},
+        {"2", true, original, {"作りかけの一時ファイルを削除しました: a.000", "圧縮済みです: b.exe"}, true},
+        {"3", true, packed, {}, false},
     };
     const fs::path ready = root / "ready";
     fs::create_directories(root / "work");
@@ -93,10 +96,11 @@ TEST_F(StopTest, EachStepLeavesEveryFileWholeAndNoTemporaryFileBehind)
         EXPECT_EQ(WorkFiles(), expected);
         Lines pane{">upx -7 b.exe a.exe", "", "packing b.exe", "packing a.exe"};
         pane.insert(pane.end(), c.tidied.begin(), c.tidied.end());
-        pane.push_back("upxを中止しました。");
+        if (c.stopped) pane.push_back("upxを中止しました。");
+        else pane.insert(pane.end(), {"Ultimate Packer stand-in", "arguments: -7 b.exe a.exe"});
         EXPECT_EQ(PaneLines(), pane);
-        EXPECT_EQ(StatusLine(), " upxを中止しました。");
-        EXPECT_EQ(view.announced.back(), "upxを中止しました。");
+        EXPECT_EQ(StatusLine(), c.stopped ? " upxを中止しました。" : " ");
+        EXPECT_EQ(view.announced.back(), c.stopped ? "upxを中止しました。" : "upxの実行が終わりました。");
         EXPECT_TRUE(view.commandMenuEnabled);
         EXPECT_FALSE(view.stopMenuEnabled);
     }

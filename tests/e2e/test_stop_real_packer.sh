@@ -51,8 +51,8 @@ expect_after_stop()
     [[ ! -e "$WORK_DIR/$temporary" ]] || fail "$temporary was left"
     [[ "$(cd "$WORK_DIR" && ls -A | paste -sd ' ')" == "$(printf '%s\n' big small $others | sort | paste -sd ' ')" ]] ||
         fail "the folder holds $(cd "$WORK_DIR" && ls -A | paste -sd ' ')"
-    [[ "$(pane_now | tail -n 2)" == "$(lines "作りかけの一時ファイルを削除しました: $temporary" "upxを中止しました。")" ]] ||
-        fail "the pane ends '$(pane_now | tail -n 2 | paste -sd '|')'"
+    [[ "$(pane_now | tail -n 3)" == "$(lines "作りかけの一時ファイルを削除しました: $temporary" "圧縮済みです: small" \
+        "upxを中止しました。")" ]] || fail "the pane ends '$(pane_now | tail -n 3 | paste -sd '|')'"
     [[ "$(pane_now | head -n 1)" == ">upx --best small big" ]] || fail "the pane begins '$(pane_now | head -n 1)'"
     expect_status "the stop" " upxを中止しました。" showing
 }

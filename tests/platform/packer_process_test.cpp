@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -236,6 +237,55 @@ TEST_F(PackerProcessTest, StopBeforeStartEndsThePackerAtOnce)
     EXPECT_TRUE(end.stopped);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
     EXPECT_TRUE(ReadBytes(record).empty());
+}
+
+// A stop with a check holds the packer still and asks the check with the files it has
+// open, and ends it once the check says yes, giving those files back; the stand-in holds
+// its file and the result it writes. A check that never says yes lets the packer go on
+// between its questions and ends it after the grace, with no files given.
+TEST_F(PackerProcessTest, AStopWithACheckEndsThePackerOnlyWhenTheCheckSaysSo)
+{
+    const std::string file = ScratchFile("a.exe", "MZ bytes");
+    const std::string ready = ScratchFile("ready", "");
+    const std::string result = file.substr(0, file.size() - 4) + ".upx";
+    SetVariable("FAKE_UPX_PACK", "1");
+    SetVariable("FAKE_UPX_PACK_READY", ready);
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "the check says yes" : "the check never says yes");
+        std::remove(ready.c_str());
+        std::remove(result.c_str());
+        platform::PackerProcess process;
+        int asked = 0;
+        std::vector<rules::HeldFile> seen;
+        process.SetStopCheck([&](const std::vector<rules::HeldFile>& held) {
+            ++asked;
+            seen = held;
+            return yes;
+        });
+        ASSERT_TRUE(process.Start(Command(file)));
+        std::thread stopper([&] {
+            for (int i = 0; i < 1000 && ReadBytes(ready).empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            process.Stop();
+        });
+        const auto begin = std::chrono::steady_clock::now();
+        std::string output, errors;
+        const platform::PackerEnd end = process.WaitForEnd(output, errors, kLimit);
+        const auto took = std::chrono::steady_clock::now() - begin;
+        stopper.join();
+        EXPECT_TRUE(end.stopped);
+        const auto writing = std::count_if(seen.begin(), seen.end(), [](const rules::HeldFile& f) { return f.writing; });
+        EXPECT_EQ(writing, 1) << "the result, held for writing";
+        if (yes) {
+            EXPECT_EQ(asked, 1);
+            ASSERT_TRUE(end.heldAtStop.has_value());
+            EXPECT_EQ(end.heldAtStop->size(), seen.size());
+        } else {
+            EXPECT_GT(asked, 10);
+            EXPECT_FALSE(end.heldAtStop.has_value());
+            EXPECT_GE(took, std::chrono::milliseconds(platform::PackerProcess::kStopGraceMs));
+        }
+    }
 }
 
 }  // namespace

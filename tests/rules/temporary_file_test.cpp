@@ -59,6 +59,10 @@ TEST(PackerFileArguments, OptionsLeftOutUntilTheirEnd)
         {{"-t", "--", "-d", "a"}, {"-d", "a"}},
         {{"-1", "-"}, {}},
         {{"-L"}, {}},
+        // The name after -o is the result's, not a file to pack.
+        {{"-1", "-o", "out", "a"}, {"a"}},
+        {{"-1", "-oout", "a"}, {"a"}},
+        {{"-1", "--", "-o", "a"}, {"-o", "a"}},
     };
     for (const Case& c : cases) EXPECT_EQ(rules::PackerFileArguments(c.arguments), c.files);
 }

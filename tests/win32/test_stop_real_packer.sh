@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Stopping a long run of the real upx.exe under Wine: a small program is packed first,
-# then a large one at "best" (Wine's own winecfg.exe); the stop comes once the packer has
-# made the large one's temporary file. After it, the small one is packed, the large one is
-# as it was, no temporary file is left, a big.upx of the user's is untouched (the packer
-# then takes big.000), no packer is left running, and the pane and the status line say
-# that the run was stopped.
+# Stopping a long run of the real upx.exe under Wine: two small programs are packed first
+# (one of them named twice, in another letter case), then a large one at "best" (Wine's
+# own winecfg.exe); the stop comes once the packer has made the large one's temporary
+# file. After it, the small ones are packed, the large one is as it was, no temporary file
+# is left, a big.upx of the user's is untouched (the packer then takes big.000), no packer
+# is left running, and the pane names the result removed and each file packed (once,
+# whatever the letter case of its names), and it and the status line say that the run was
+# stopped.
 source "$(dirname "$0")/lib.sh"
 real_packer upx.exe
 BIG_SOURCE=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/winecfg.exe
@@ -26,6 +28,7 @@ stop_while_writing()
 {
     local temporary=$1 others=$2
     cp "$BIN_DIR/upx.exe" "$WORK_DIR/small.exe"  # the stand-in: a program of the right format
+    cp "$BIN_DIR/upx.exe" "$WORK_DIR/two.exe"
     cp "$BIG_SOURCE" "$WORK_DIR/big.exe"
     menu c c
     there() { [[ -e "$WORK_DIR/$temporary" ]]; }
@@ -35,14 +38,16 @@ stop_while_writing()
     wait_until 10 no_packer || fail "a packer outlived the stop"
     cmp -s "$BIG_SOURCE" "$WORK_DIR/big.exe" || fail "big.exe is not as it was"
     cmp -s "$BIN_DIR/upx.exe" "$WORK_DIR/small.exe" && fail "small.exe was not packed"
-    [[ "$(cd "$WORK_DIR" && ls -A | paste -sd ' ')" == "$(printf '%s\n' big.exe small.exe $others | sort | paste -sd ' ')" ]] ||
+    cmp -s "$BIN_DIR/upx.exe" "$WORK_DIR/two.exe" && fail "two.exe was not packed"
+    [[ "$(cd "$WORK_DIR" && ls -A | paste -sd ' ')" == "$(printf '%s\n' big.exe small.exe two.exe $others | sort | paste -sd ' ')" ]] ||
         fail "the folder holds $(cd "$WORK_DIR" && ls -A | paste -sd ' ')"
-    expect_like "text Memo1" "$(glob $'>upx --best small.exe big.exe\r\n')*$(glob "$(printf '\r\n%s' \
-        "作りかけの一時ファイルを削除しました: $temporary" "upxを中止しました。")")" 10
+    expect_like "text Memo1" "$(glob $'>upx --best small.exe two.exe SMALL.EXE big.exe\r\n')*$(glob "$(printf '\r\n%s' \
+        "作りかけの一時ファイルを削除しました: $temporary" "圧縮済みです: small.exe" "圧縮済みです: two.exe" \
+        "upxを中止しました。")")" 10
 }
 
 start_kelpra
-field "small.exe big.exe"
+field "small.exe two.exe SMALL.EXE big.exe"
 keys alt+l End  # best
 
 note "stopped while big.exe's result is made: the result removed"

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include <sys/eventfd.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -37,8 +39,10 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 // Without a pidfd the end of the child is looked for this often.
 constexpr int kFallbackPollMs = 20;
-// How long a stopped packer has to end after SIGTERM before its group gets SIGKILL.
-constexpr std::chrono::milliseconds kStopGrace{2000};
+// How long a stopped packer has to end after SIGTERM before its group gets SIGKILL, and
+// how long a held one may go on before it is ended wherever it is.
+constexpr std::chrono::milliseconds kStopGrace{PackerProcess::kStopGraceMs};
+constexpr std::chrono::milliseconds kStopStep{PackerProcess::kStopStepMs};
 
 // Debian 12's <sys/pidfd.h> lacks C linkage for C++, so the system call is made directly.
 int OpenPidfd(pid_t pid)
@@ -311,6 +315,74 @@ PackerEnd EndOf(int status)
     return end;
 }
 
+
+// The state letter of a process in /proc ("R", "S", "T" stopped, "t" held by a tracer, "Z"
+// ended); 0 where it is gone.
+char ProcessState(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[512];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    // The name in parentheses may hold anything; the state follows its last ")".
+    const char* close = std::strrchr(text, ')');
+    return close != nullptr && close[1] == ' ' ? close[2] : 0;
+}
+
+// Waits until a process sent SIGSTOP has stopped (or ended); its state then.
+char WaitStopped(pid_t pid)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    for (;;) {
+        const char state = ProcessState(pid);
+        if (state == 'T' || state == 't' || state == 'Z' || state == 'X' || state == 0) return state;
+        if (std::chrono::steady_clock::now() > until) return state;
+        const timespec pause{0, 100 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// The plain files a process has open, each with whether it may write to it.
+std::vector<rules::HeldFile> HeldFiles(pid_t pid)
+{
+    std::vector<rules::HeldFile> held;
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "/proc/%d/fd", static_cast<int>(pid));
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return held;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const std::string link = std::string(folder) + "/" + entry->d_name;
+        struct stat st {};
+        if (stat(link.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        rules::HeldFile file;
+        file.id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+        char target[PATH_MAX];
+        const ssize_t n = readlink(link.c_str(), target, sizeof target);
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof target) file.path.assign(target, static_cast<std::size_t>(n));
+        const std::string info = "/proc/" + std::to_string(pid) + "/fdinfo/" + entry->d_name;
+        const int fd = open(info.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char text[256];
+            const ssize_t got = read(fd, text, sizeof text - 1);
+            close(fd);
+            text[got > 0 ? got : 0] = '\0';
+            if (const char* flags = std::strstr(text, "flags:")) {
+                const long value = std::strtol(flags + 6, nullptr, 8);
+                file.writing = (value & O_ACCMODE) != O_RDONLY;
+            }
+        }
+        held.push_back(std::move(file));
+    }
+    closedir(dir);
+    return held;
+}
+
 }  // namespace
 
 struct PackerProcess::State {
@@ -332,6 +404,74 @@ struct PackerProcess::State {
     std::chrono::steady_clock::time_point termSent;  // when SIGTERM went
     bool termDone = false;
     bool killDone = false;
+    // A stop with a check: the group held still and asked, until the check says yes.
+    StopCheck check;
+    bool holding = false;
+    std::chrono::steady_clock::time_point holdSince;
+    std::chrono::steady_clock::time_point nextLook;
+    std::optional<std::vector<rules::HeldFile>> heldAtStop;
+
+    // With stopMutex held: the stop itself, at once where there is no check.
+    void StopNow()
+    {
+        if (!check) {
+            Terminate();
+            return;
+        }
+        if (group < 0 || holding) return;
+        kill(-group, SIGSTOP);
+        holding = true;
+        holdSince = nextLook = std::chrono::steady_clock::now();
+        Wake();
+    }
+    // With stopMutex held, from WaitForEnd: the held packer looked at, once it is due; ended
+    // where the check says it may be or the grace is over, else let go on for a moment.
+    void LookAtHeld()
+    {
+        if (!holding || killDone || group < 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextLook) return;
+        kill(-group, SIGSTOP);
+        const char state = WaitStopped(pid);
+        if (state == 'Z' || state == 'X' || state == 0) return;  // it ended by itself
+        if (state != 'T' && state != 't') {
+            // In a call that does not yield to the stop (a vfork's parent waits so for its
+            // child, which the stop holds): let go on, and looked at once it has returned.
+            if (now - holdSince >= kStopGrace) {
+                Kill();
+                return;
+            }
+            kill(-group, SIGCONT);
+            nextLook = now + kStopStep;
+            return;
+        }
+        std::vector<rules::HeldFile> held = HeldFiles(pid);
+        if (check(held)) {
+            heldAtStop = std::move(held);
+            Kill();
+        } else if (now - holdSince >= kStopGrace) {
+            Kill();
+        } else {
+            kill(-group, SIGCONT);
+            // It goes on at least as long as it was held for the look.
+            const auto looked = std::chrono::steady_clock::now() - now;
+            nextLook = now + looked + std::max<std::chrono::steady_clock::duration>(kStopStep, looked);
+        }
+    }
+    // The time until the held packer is to be looked at again; -1 for none.
+    int UntilLook() const
+    {
+        if (!holding || killDone || group < 0) return -1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    void Wake()
+    {
+        if (wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+        }
+    }
 
     // With stopMutex held: SIGTERM to the group once, and WaitForEnd woken.
     void Terminate()
@@ -340,10 +480,7 @@ struct PackerProcess::State {
         kill(-group, SIGTERM);
         termDone = true;
         termSent = std::chrono::steady_clock::now();
-        if (wakeFd >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
-        }
+        Wake();
     }
     // With stopMutex held: SIGKILL to the group once.
     void Kill()
@@ -439,7 +576,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     std::lock_guard lock(s.stopMutex);
     s.group = pid;
     s.wakeFd = wake;
-    if (s.stopAsked) s.Terminate();  // asked for before the packer existed
+    if (s.stopAsked) s.StopNow();  // asked for before the packer existed
     return true;
 }
 
@@ -448,7 +585,13 @@ void PackerProcess::Stop()
     State& s = *state_;
     std::lock_guard lock(s.stopMutex);
     s.stopAsked = true;
-    s.Terminate();
+    s.StopNow();
+}
+
+void PackerProcess::SetStopCheck(StopCheck check)
+{
+    std::lock_guard lock(state_->stopMutex);
+    state_->check = std::move(check);
 }
 
 PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
@@ -514,6 +657,8 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     auto pollTimeout = [&s]() {
         int timeout = s.pidfd >= 0 ? -1 : kFallbackPollMs;
         std::lock_guard lock(s.stopMutex);
+        s.LookAtHeld();
+        if (const int look = s.UntilLook(); look >= 0) timeout = timeout < 0 ? look : std::min(timeout, look);
         if (!s.termDone || s.killDone) return timeout;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             s.termSent + kStopGrace - std::chrono::steady_clock::now());
@@ -564,6 +709,11 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     end.outputBytes = out.total;
     end.errorBytes = err.total;
     end.stopped = EndedByStop(stopAsked, end);
+    if (end.stopped) {
+        std::lock_guard lock(s.stopMutex);
+        end.heldAtStop = std::move(s.heldAtStop);
+        end.endedByStop = end.way == PackerEnd::Way::Signal && (s.termDone || s.killDone);
+    }
     return end;
 }
 

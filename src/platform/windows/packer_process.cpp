@@ -1,6 +1,7 @@
 #include "platform/packer_process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -285,6 +286,117 @@ PackerEnd EndOf(HANDLE process)
     return end;
 }
 
+
+// The held packer: its processes suspended while the stop looks at the files it has open.
+using ProcessCall = LONG(NTAPI*)(HANDLE);
+ProcessCall NtProcessCall(const char* name)
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr ? reinterpret_cast<ProcessCall>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)))
+                            : nullptr;
+}
+
+// The processes of the job, or the packer alone where there is no job.
+std::vector<DWORD> RunProcesses(HANDLE job, HANDLE process)
+{
+    std::vector<DWORD> ids;
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+        ULONG_PTR more[255];
+    } list{};
+    if (job != nullptr &&
+        QueryInformationJobObject(job, JobObjectBasicProcessIdList, &list, sizeof list, nullptr)) {
+        for (DWORD i = 0; i < list.list.NumberOfProcessIdsInList && i < 256; ++i)
+            ids.push_back(static_cast<DWORD>(list.list.ProcessIdList[i]));
+    }
+    if (ids.empty()) ids.push_back(GetProcessId(process));
+    return ids;
+}
+
+void SuspendProcesses(const std::vector<DWORD>& ids, bool suspend)
+{
+    static const ProcessCall call = NtProcessCall(suspend ? "NtSuspendProcess" : "NtResumeProcess");
+    static const ProcessCall resume = NtProcessCall("NtResumeProcess");
+    const ProcessCall act = suspend ? call : resume;
+    if (act == nullptr) return;
+    for (DWORD id : ids) {
+        if (HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, id)) {
+            act(process);
+            CloseHandle(process);
+        }
+    }
+}
+
+// The system's list of every open handle (SystemExtendedHandleInformation).
+struct HandleEntry {
+    PVOID object;
+    ULONG_PTR processId;
+    ULONG_PTR handle;
+    ULONG grantedAccess;
+    USHORT creatorBackTraceIndex;
+    USHORT objectTypeIndex;
+    ULONG attributes;
+    ULONG reserved;
+};
+struct HandleList {
+    ULONG_PTR count;
+    ULONG_PTR reserved;
+    HandleEntry entries[1];
+};
+
+// The plain files a process has open, each with whether it may write to it.
+std::vector<rules::HeldFile> HeldFiles(HANDLE process)
+{
+    std::vector<rules::HeldFile> held;
+    using Query = LONG(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto query = ntdll != nullptr
+                           ? reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQuerySystemInformation")))
+                           : nullptr;
+    if (query == nullptr) return held;
+    constexpr ULONG kExtendedHandleInformation = 64;
+    constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+    std::vector<char> buffer(1 << 20);
+    LONG status;
+    for (;;) {
+        ULONG needed = 0;
+        status = query(kExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status != kLengthMismatch || buffer.size() >= (256u << 20)) break;
+        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+    }
+    if (status < 0) return held;
+    const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
+    const ULONG_PTR id = GetProcessId(process);
+    for (ULONG_PTR i = 0; i < list->count; ++i) {
+        const HandleEntry& entry = list->entries[i];
+        if (entry.processId != id) continue;
+        HANDLE copy = nullptr;
+        if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(entry.handle), GetCurrentProcess(), &copy, 0, FALSE,
+                             DUPLICATE_SAME_ACCESS))
+            continue;
+        // Only files on a disk: a pipe's handle may keep a query waiting.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileType(copy) == FILE_TYPE_DISK && GetFileInformationByHandle(copy, &info) &&
+            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            rules::HeldFile file;
+            file.id = {info.dwVolumeSerialNumber,
+                       (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+            file.writing = (entry.grantedAccess & (FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
+            wchar_t path[32768];
+            const DWORD n = GetFinalPathNameByHandleW(copy, path, 32768, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (n > 0 && n < 32768) {
+                std::wstring name(path, n);
+                if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) name = L"\\\\" + name.substr(8);
+                else if (name.rfind(L"\\\\?\\", 0) == 0) name = name.substr(4);
+                file.path = Utf8(name);
+            }
+            held.push_back(std::move(file));
+        }
+        CloseHandle(copy);
+    }
+    return held;
+}
+
 }  // namespace
 
 struct PackerProcess::State {
@@ -301,6 +413,16 @@ struct PackerProcess::State {
     // system gives none, the packer alone (`process`) is ended.
     HANDLE job = nullptr;
     bool running = false;
+    // A stop with a check: the packer held still (suspended) and asked, until the check
+    // says yes; `wake` tells WaitForEnd.
+    StopCheck check;
+    HANDLE wake = nullptr;
+    bool holding = false;
+    bool suspended = false;
+    bool ended = false;
+    std::chrono::steady_clock::time_point holdSince;
+    std::chrono::steady_clock::time_point nextLook;
+    std::optional<std::vector<rules::HeldFile>> heldAtStop;
 
     // With stopMutex held: ends what the packer is, or what it holds.
     void Terminate()
@@ -308,6 +430,55 @@ struct PackerProcess::State {
         if (!running) return;
         if (job == nullptr || !TerminateJobObject(job, kStoppedExitCode))
             TerminateProcess(process, kStoppedExitCode);
+        ended = true;
+    }
+    // With stopMutex held: the stop itself, at once where there is no check.
+    void StopNow()
+    {
+        if (!check) {
+            Terminate();
+            return;
+        }
+        if (!running || holding) return;
+        SuspendProcesses(RunProcesses(job, process), true);
+        holding = suspended = true;
+        holdSince = nextLook = std::chrono::steady_clock::now();
+        if (wake != nullptr) SetEvent(wake);
+    }
+    // With stopMutex held, from WaitForEnd: the held packer looked at once it is due; ended
+    // where the check says it may be or the grace is over, else let go on for a moment.
+    void LookAtHeld()
+    {
+        if (!holding || ended || !running) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextLook) return;
+        const std::vector<DWORD> ids = RunProcesses(job, process);
+        if (!suspended) SuspendProcesses(ids, true);
+        suspended = true;
+        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return;  // it ended by itself
+        std::vector<rules::HeldFile> held = HeldFiles(process);
+        if (check(held)) {
+            heldAtStop = std::move(held);
+            Terminate();
+        } else if (now - holdSince >= std::chrono::milliseconds(PackerProcess::kStopGraceMs)) {
+            Terminate();
+        } else {
+            SuspendProcesses(ids, false);
+            suspended = false;
+            // It goes on at least as long as it was held for the look.
+            const auto looked = std::chrono::steady_clock::now() - now;
+            nextLook = now + looked +
+                       std::max<std::chrono::steady_clock::duration>(
+                           std::chrono::milliseconds(PackerProcess::kStopStepMs), looked);
+        }
+    }
+    // Milliseconds until the held packer is to be looked at again; INFINITE for none.
+    DWORD UntilLook() const
+    {
+        if (!holding || ended || !running) return INFINITE;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - std::chrono::steady_clock::now());
+        return static_cast<DWORD>(std::max<long long>(0, left.count()));
     }
 };
 
@@ -321,6 +492,7 @@ PackerProcess::~PackerProcess()
     Close(state_->process);
     // Not killing on close: a packer still running goes on.
     Close(state_->job);
+    Close(state_->wake);
 }
 
 int PackerProcess::StartError() const { return static_cast<int>(state_->startError); }
@@ -386,7 +558,8 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
         std::lock_guard lock(s.stopMutex);
         s.job = job;
         s.running = true;
-        if (s.stopAsked) s.Terminate();  // asked for before the packer existed
+        if (s.check && s.wake == nullptr) s.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (s.stopAsked) s.StopNow();  // asked for before the packer existed
     }
     ResumeThread(started.hThread);
     CloseHandle(started.hThread);
@@ -398,7 +571,13 @@ void PackerProcess::Stop()
     State& s = *state_;
     std::lock_guard lock(s.stopMutex);
     s.stopAsked = true;
-    s.Terminate();
+    s.StopNow();
+}
+
+void PackerProcess::SetStopCheck(StopCheck check)
+{
+    std::lock_guard lock(state_->stopMutex);
+    state_->check = std::move(check);
 }
 
 PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
@@ -415,10 +594,17 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
     for (PipeReader& reader : readers) reader.Read();
     ULONGLONG due = GetTickCount64() + kReportIntervalMs;
     for (;;) {
-        HANDLE signals[3] = {s.process};
+        HANDLE signals[4] = {s.process};
         DWORD count = 1;
         for (PipeReader& reader : readers) {
             if (reader.reading) signals[count++] = reader.Signal();
+        }
+        DWORD look;
+        {
+            std::lock_guard lock(s.stopMutex);
+            s.LookAtHeld();
+            look = s.UntilLook();
+            if (s.wake != nullptr) signals[count++] = s.wake;
         }
         // The output comes in the packer's code page, whole only at the end: while the run
         // goes, only the time is told.
@@ -427,8 +613,8 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
             report(output, std::nullopt);
             due = now + kReportIntervalMs;
         }
-        const DWORD woken =
-            WaitForMultipleObjects(count, signals, FALSE, report ? static_cast<DWORD>(due - now) : INFINITE);
+        const DWORD wait = std::min<DWORD>(report ? static_cast<DWORD>(due - now) : INFINITE, look);
+        const DWORD woken = WaitForMultipleObjects(count, signals, FALSE, wait);
         if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
         for (PipeReader& reader : readers) reader.Read();
     }
@@ -440,6 +626,8 @@ PackerEnd PackerProcess::WaitForEnd(std::string& output, std::string& errors, st
         // What a stopped packer started goes with it.
         if (s.stopAsked && s.job != nullptr) TerminateJobObject(s.job, kStoppedExitCode);
         end.stopped = EndedByStop(s.stopAsked, end);
+        if (end.stopped) end.heldAtStop = std::move(s.heldAtStop);
+        end.endedByStop = end.stopped && s.ended && end.code == kStoppedExitCode;
         s.running = false;
         Close(s.job);
         Close(s.process);
