@@ -1,5 +1,5 @@
 # Windows programs packed on Linux by the real packer: Wine's winecfg.exe and a DLL of
-# Wine's at level 9. While it packs, the status line shows the file, which of the two it is
+# Wine's at level 9 (comctl32.dll, large enough that its packing is seen while it goes). While it packs, the status line shows the file, which of the two it is
 # and how far the packer's bar is (no pass: a PE file is packed in one); at the end the
 # pane holds what the packer prints to a pipe, byte for byte, and no progress line.
 # The packer is taken from $KELPRA_PACKER_DIR, else ../shared/packer beside the sources.
@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 real_packer upx
 REAL_UPX=$REAL_PACKER
 WINE_PE=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
-[[ -f "$WINE_PE/winecfg.exe" && -f "$WINE_PE/atl.dll" ]] || skip "no Wine programs to pack in $WINE_PE"
+[[ -f "$WINE_PE/winecfg.exe" && -f "$WINE_PE/comctl32.dll" ]] || skip "no Wine programs to pack in $WINE_PE"
 with_accessibility_bus "$@"
 e2e_init "$@"
 
@@ -19,7 +19,7 @@ cp "$REAL_UPX" "$APP_DIR/upx"
 mkdir "$E2E_DIR/piped"
 for folder in "$WORK_DIR" "$E2E_DIR/piped"; do
     cp "$WINE_PE/winecfg.exe" "$folder/w.exe"
-    cp "$WINE_PE/atl.dll" "$folder/m.dll"
+    cp "$WINE_PE/comctl32.dll" "$folder/m.dll"
 done
 piped=$(cd "$E2E_DIR/piped" && "$REAL_UPX" -9 w.exe m.dll </dev/null 2>&1) || fail "the pipe run failed: $piped"
 
