@@ -182,7 +182,7 @@ TEST_F(SettingsTest, ASizeTooSmallToUseIsRaisedToTheUsableOne)
         EXPECT_EQ(view.bounds, c.bounds);
         Destroy();
         // Saved as shown.
-        for (const std::string key : {"Height=" + std::to_string(c.bounds.height) + "\n",
+        for (const std::string& key : {"Height=" + std::to_string(c.bounds.height) + "\n",
                                       "Width=" + std::to_string(c.bounds.width) + "\n"})
             EXPECT_NE(ReadFile(Ini()).find(key), std::string::npos) << ReadFile(Ini());
     }
