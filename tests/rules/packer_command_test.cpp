@@ -11,41 +11,44 @@ struct EchoCase {
     const char* field;
     int position;
     const char* echo;  // nullptr: refused
+    std::vector<std::string> arguments;  // what the packer gets, before any pattern is expanded
 };
 
 // Every command with a field holding names and with an empty one, and every level.
 const EchoCase kEchoCases[] = {
-    {"", "a.exe b.dll", 9, "upx -9 a.exe b.dll"},
-    {"", "a.exe b.dll", 7, "upx -7 a.exe b.dll"},
-    {"", "a.exe b.dll", 10, "upx --best a.exe b.dll"},
-    {"", "a.exe", 1, "upx -1 a.exe"},
-    {"", "a.exe", 6, "upx -6 a.exe"},
-    {"", "a.exe", 8, "upx -8 a.exe"},
-    {"", "", 9, nullptr},
-    {"", "", 7, nullptr},
-    {"-d", "a.exe b.dll", 9, "upx -d a.exe b.dll"},
-    {"-d", "", 9, "upx -d"},
-    {"-d", "a.exe", 3, "upx -d a.exe"},  // the slider counts for Compress only
-    {"-t", "a.exe b.dll", 9, "upx -t a.exe b.dll"},
-    {"-t", "", 9, "upx -t *.*"},
-    {"-l", "a.exe b.dll", 9, "upx -l a.exe b.dll"},
-    {"-l", "", 9, "upx -l *.*"},
-    {"-L", "a.exe b.dll", 9, "upx -L"},  // licence, help and version take no files
-    {"-L", "", 9, "upx -L"},
-    {"-h", "a.exe b.dll", 9, "upx -h"},
-    {"-h", "", 9, "upx -h"},
-    {"-V", "a.exe b.dll", 9, "upx -V"},
-    {"-V", "", 9, "upx -V"},
+    {"", "a.exe b.dll", 9, "upx -9 a.exe b.dll", {"-9", "a.exe", "b.dll"}},
+    {"", "a.exe b.dll", 7, "upx -7 a.exe b.dll", {"-7", "a.exe", "b.dll"}},
+    {"", "a.exe b.dll", 10, "upx --best a.exe b.dll", {"--best", "a.exe", "b.dll"}},
+    {"", "a.exe", 1, "upx -1 a.exe", {"-1", "a.exe"}},
+    {"", "a.exe", 6, "upx -6 a.exe", {"-6", "a.exe"}},
+    {"", "a.exe", 8, "upx -8 a.exe", {"-8", "a.exe"}},
+    {"", "", 9, nullptr, {}},
+    {"", "", 7, nullptr, {}},
+    {"-d", "a.exe b.dll", 9, "upx -d a.exe b.dll", {"-d", "a.exe", "b.dll"}},
+    {"-d", "", 9, "upx -d", {"-d"}},
+    {"-d", "a.exe", 3, "upx -d a.exe", {"-d", "a.exe"}},  // the slider counts for Compress only
+    {"-t", "a.exe b.dll", 9, "upx -t a.exe b.dll", {"-t", "a.exe", "b.dll"}},
+    {"-t", "", 9, "upx -t *.*", {"-t", "*.*"}},
+    {"-l", "a.exe b.dll", 9, "upx -l a.exe b.dll", {"-l", "a.exe", "b.dll"}},
+    {"-l", "", 9, "upx -l *.*", {"-l", "*.*"}},
+    {"-L", "a.exe b.dll", 9, "upx -L", {"-L"}},  // licence, help and version take no files
+    {"-L", "", 9, "upx -L", {"-L"}},
+    {"-h", "a.exe b.dll", 9, "upx -h", {"-h"}},
+    {"-h", "", 9, "upx -h", {"-h"}},
+    {"-V", "a.exe b.dll", 9, "upx -V", {"-V"}},
+    {"-V", "", 9, "upx -V", {"-V"}},
     // A field of blanks names nothing: spaces, tabs, ideographic spaces.
-    {"", "  ", 9, nullptr},
-    {"", " \t\u3000 ", 9, nullptr},
-    {"-t", " ", 9, "upx -t *.*"},
-    {"-l", "\u3000", 9, "upx -l *.*"},
-    {"-d", "\t", 9, "upx -d"},
+    {"", "  ", 9, nullptr, {}},
+    {"", " \t\u3000 ", 9, nullptr, {}},
+    {"-t", " ", 9, "upx -t *.*", {"-t", "*.*"}},
+    {"-l", "\u3000", 9, "upx -l *.*", {"-l", "*.*"}},
+    {"-d", "\t", 9, "upx -d", {"-d"}},
     // The field is passed on as typed: options and wildcards of its own.
-    {"", "--best -o x.exe *.exe", 7, "upx -7 --best -o x.exe *.exe"},
-    {"", "\"C:\\Program Files\\a.exe\" -b", 7, "upx -7 \"C:\\Program Files\\a.exe\" -b"},
-    {"", " a.exe ", 9, "upx -9  a.exe "},
+    {"", "--best -o x.exe *.exe", 7, "upx -7 --best -o x.exe *.exe",
+     {"-7", "--best", "-o", "x.exe", "*.exe"}},
+    {"", "\"C:\\Program Files\\a.exe\" -b", 7, "upx -7 \"C:\\Program Files\\a.exe\" -b",
+     {"-7", "C:\\Program Files\\a.exe", "-b"}},
+    {"", " a.exe ", 9, "upx -9  a.exe ", {"-9", "a.exe"}},
 };
 
 TEST(ComposeCommand, EchoLinesForEveryCommandAndLevel)
@@ -63,8 +66,9 @@ TEST(ComposeCommand, EchoLinesForEveryCommandAndLevel)
         EXPECT_FALSE(r.refused);
         EXPECT_EQ(r.echoLine, c.echo);
         EXPECT_EQ(r.program, "/opt/kelpra/upx");
-        // The arguments are the echo line's words after "upx", read the Windows way.
-        EXPECT_EQ(r.arguments, rules::SplitArguments(c.echo + 3));
+        std::vector<std::string> texts;
+        for (const rules::CommandArgument& argument : r.arguments) texts.push_back(argument.text);
+        EXPECT_EQ(texts, c.arguments);
     }
 }
 
@@ -100,7 +104,7 @@ TEST(ComposeCommand, ProgramFromAnyFolder)
                                "C:\\Program Files\\Kelpra\\", "C:\\圧縮 ツール\\"}) {
         const auto r = rules::ComposeCommand("-V", "a.exe", 7, folder);
         EXPECT_EQ(r.program, std::string(folder) + "upx");
-        EXPECT_EQ(r.arguments, (std::vector<rules::CommandArgument>{{"-V", false}}));
+        EXPECT_EQ(r.arguments, (std::vector<rules::CommandArgument>{{"-V", false, {}}}));
         EXPECT_EQ(r.echoLine, "upx -V");
     }
 }
