@@ -41,10 +41,10 @@ TKelpraMain::TKelpraMain(core::TKelpraView& view, std::shared_ptr<core::UiGate> 
       FView(view),
       FGate(std::move(gate))
 {
-    OpenDialog1.Setup.Filter = {
-        {"実行可能ファイル", {"*.EXE", "*.DLL"}, platform::ProgramsByPermission()}};
-    for (auto& [name, patterns] : platform::ProgramFilterExtras())
-        OpenDialog1.Setup.Filter.push_back({std::move(name), std::move(patterns)});
+    OpenDialog1.Setup.Filter = {{kFilterPrograms, {"*.EXE", "*.DLL"}, platform::ProgramsByPermission()}};
+    // Where programs are told by their permission, not by an extension, the rest of the
+    // files are one filter away.
+    if (platform::ProgramsByPermission()) OpenDialog1.Setup.Filter.push_back({kFilterAllFiles, {"*"}});
     FormCreate();
 }
 
@@ -58,8 +58,14 @@ void TKelpraMain::FormCreate()
 
 void TKelpraMain::ShowException(const std::exception& error)
 {
-    // Titled as the window is, whatever the program file is called.
-    FView.ShowMessageBox(std::string(error.what()) + ".", kAboutCaption, true);
+    // Titled as the window is, whatever the program file is called. The settings file's
+    // errors are worded here; any other error gives its own text.
+    std::string text = error.what();
+    if (const auto* write = dynamic_cast<const platform::IniWriteError*>(&error))
+        text = CannotWriteText(write->path(), write->reason());
+    else if (const auto* large = dynamic_cast<const platform::IniTooLargeError*>(&error))
+        text = TooLargeText(large->path());
+    FView.ShowMessageBox(text + ".", kAboutCaption, true);
 }
 
 void TKelpraMain::ShowStatus(int Index, const std::string& Text, bool heard)

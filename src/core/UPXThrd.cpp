@@ -30,14 +30,14 @@ std::string AbnormalEndText(const platform::PackerEnd& end)
 {
     using Way = platform::PackerEnd::Way;
     if (end.way == Way::Signal) {
-        std::string how = "シグナル " + std::to_string(end.code);
+        std::string how = kSignalCause + std::to_string(end.code);
         if (!end.signalName.empty()) how += " " + end.signalName;
-        return "upxが異常終了しました（" + how + "）。";
+        return AbnormalEndLine(how);
     }
     if (end.way == Way::Exception) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08lX", end.code);
-        return std::string("upxが異常終了しました（例外コード ") + code + "）。";
+        return AbnormalEndLine(kExceptionCause + std::string(code));
     }
     return {};
 }
@@ -102,7 +102,7 @@ std::string RunningStatusText(long long seconds, const std::optional<rules::Pack
     }
     if (!progress) return text;
     if (progress->passes > 0)
-        text += "  パス " + std::to_string(progress->pass) + "/" + std::to_string(progress->passes);
+        text += std::string("  ") + kPass + std::to_string(progress->pass) + "/" + std::to_string(progress->passes);
     if (progress->cells > 0) text += "  " + std::to_string(progress->filled * 100 / progress->cells) + "%";
     return text;
 }
@@ -112,7 +112,7 @@ std::string EndStatusText(const platform::PackerEnd& end, std::size_t limit)
     // Asked for: neither an abnormal end nor an error.
     std::string text = end.stopped ? kStatusStopped : AbnormalEndText(end);
     if (text.empty() && end.way == platform::PackerEnd::Way::Exited && end.code != 0)
-        text = "upxはエラーで終了しました（終了コード " + std::to_string(static_cast<int>(end.code)) + "）。";
+        text = ErrorExitText(static_cast<int>(end.code));
     if (text.empty() && end.outputBytes == 0) text = kStatusNoOutput;
     if (end.outputBytes > limit || end.errorBytes > limit) text += kStatusCut;
     return text;
@@ -123,9 +123,9 @@ std::vector<std::string> EndLines(const platform::PackerEnd& end, std::size_t li
 {
     std::vector<std::string> lines;
     if (end.outputBytes > limit)
-        lines.push_back("（upxの出力の残り " + Grouped(end.outputBytes - limit) + " バイトを省略しました）");
+        lines.push_back(OutputLeftOutLine(Grouped(end.outputBytes - limit)));
     if (end.errorBytes > limit)
-        lines.push_back("（upxのエラー出力の残り " + Grouped(end.errorBytes - limit) + " バイトを省略しました）");
+        lines.push_back(ErrorOutputLeftOutLine(Grouped(end.errorBytes - limit)));
     if (end.stopped) {
         for (const StopOutcome& outcome : recovered)
             lines.push_back(RecoveredLine(outcome));

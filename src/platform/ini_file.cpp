@@ -23,7 +23,7 @@ const std::optional<rules::ProfileFile>& TIniFile::Content()
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def)
 {
     const std::optional<rules::ProfileFile>& content = Content();
-    if (tooLarge_) throw IniTooLargeError(path_ + " は大きすぎて設定ファイルとして使えません");
+    if (tooLarge_) throw IniTooLargeError(path_);
     if (!content) return def;
     const std::string_view text = content->text;
     if (!readSectionAt_ || readSection_ != section) {
@@ -71,7 +71,7 @@ void TIniFile::UpdateFile()
         // The error report ends the text with its own full stop.
         for (const std::string_view stop : {".", "。"})
             if (reason.ends_with(stop)) reason.resize(reason.size() - stop.size());
-        throw IniWriteError(path_ + " に書き込めません" + (reason.empty() ? "" : ": " + reason));
+        throw IniWriteError(path_, reason);
     }
     changed_ = false;
 }

@@ -18,19 +18,35 @@
 
 namespace platform {
 
-// Raised when the file cannot be written; what() is "<path> に書き込めません", then ": " and
-// the system's words for why, where it told them.
+// Raised when the file cannot be written: its path, and the system's words for why where
+// it told them (without their closing full stop). The window words the error.
 class IniWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    IniWriteError(std::string path, std::string reason)
+        : std::runtime_error("cannot write " + path), path_(std::move(path)), reason_(std::move(reason))
+    {
+    }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
 };
 
 // Raised on reading a file too large to be a settings file (a sparse file can claim
-// terabytes); what() is "<path> は大きすぎて設定ファイルとして使えません". Such a file is
-// neither read nor written: the program says so once, when it reads, and leaves it be.
+// terabytes). Such a file is neither read nor written: the program says so once, when it
+// reads, and leaves it be.
 class IniTooLargeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit IniTooLargeError(std::string path)
+        : std::runtime_error("too large for a settings file: " + path), path_(std::move(path))
+    {
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 class TIniFile {

@@ -33,8 +33,4 @@ std::filesystem::path FilePath(const std::string& name);
 // filter for programs lists every file the user may run, besides the names it matches.
 bool ProgramsByPermission();
 
-// Further entries of an open dialog's filter for programs, each a name and its patterns:
-// where programs carry no extension, a filter of extensions alone would hide them all.
-std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras();
-
 }  // namespace platform

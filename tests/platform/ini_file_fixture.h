@@ -63,11 +63,10 @@ protected:
             ini.UpdateFile();
             ADD_FAILURE() << "write of " << key << " was not refused";
         } catch (const platform::IniWriteError& e) {
-            // The system's reason follows where it told one.
-            const std::string what = e.what();
-            const std::string refused = ini.FileName() + " に書き込めません";
-            EXPECT_TRUE(what == refused || (what.starts_with(refused + ": ") && what.size() > refused.size() + 2))
-                << what;
+            // The file refused, with the system's reason where it told one, its full stop
+            // left to the report.
+            EXPECT_EQ(e.path(), ini.FileName());
+            EXPECT_FALSE(e.reason().ends_with("."));
         }
     }
 

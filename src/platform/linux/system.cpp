@@ -29,9 +29,4 @@ std::filesystem::path FilePath(const std::string& name) { return name; }
 // Programs here are files with the execute permission, under any name.
 bool ProgramsByPermission() { return true; }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras()
-{
-    return {{"すべてのファイル", {"*"}}};
-}
-
 }  // namespace platform

@@ -40,6 +40,4 @@ std::filesystem::path FilePath(const std::string& name) { return Wide(name); }
 // Programs here are told by their extension: the program's own filter is all there is.
 bool ProgramsByPermission() { return false; }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> ProgramFilterExtras() { return {}; }
-
 }  // namespace platform
