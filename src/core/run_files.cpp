@@ -35,14 +35,9 @@ RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
         names_.push_back({file, true, facts});
         // The packer takes the first of its temporary names that is free as it comes to
         // the file; that is the one free now unless another program takes it meanwhile.
-        for (int attempt = 0; attempt < rules::kTemporaryNameAttempts; ++attempt) {
-            const std::string temporary = rules::TemporaryFileName(file, attempt, syntax);
-            const rules::FileFacts there = platform::LookAt(temporary);
-            if (!there.exists) {
-                names_.push_back({temporary, false, there});
-                break;
-            }
-        }
+        const std::string temporary = rules::FirstFreeTemporaryName(
+            file, syntax, [](const std::string& name) { return platform::LookAt(name).exists; });
+        if (!temporary.empty()) names_.push_back({temporary, false, platform::LookAt(temporary)});
         const std::vector<std::string> made = rules::PackerMadeNames(file, packerArguments, 0, syntax);
         for (const std::string& name : made) names_.push_back({name, false, platform::LookAt(name)});
     }

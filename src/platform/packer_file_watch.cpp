@@ -35,13 +35,9 @@ PackerFileWatch::PackerFileWatch(const std::vector<std::string>& packerArguments
     for (const std::string& file : rules::PackerFileArguments(packerArguments)) {
         Entry entry{file.substr(rules::ExtractFilePath(file, syntax).size()), {}};
         if (Taken(Absolute(file))) {
-            for (int attempt = 0; attempt < rules::kTemporaryNameAttempts; ++attempt) {
-                fs::path temporary = Absolute(rules::TemporaryFileName(file, attempt, syntax));
-                if (!Taken(temporary)) {
-                    entry.temporary = std::move(temporary);
-                    break;
-                }
-            }
+            const std::string temporary = rules::FirstFreeTemporaryName(
+                file, syntax, [](const std::string& name) { return Taken(Absolute(name)); });
+            if (!temporary.empty()) entry.temporary = Absolute(temporary);
         }
         entries_.push_back(std::move(entry));
     }

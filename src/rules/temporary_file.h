@@ -23,6 +23,18 @@ inline constexpr int kTemporaryNameAttempts = 1000;
 // first replaces it by ".000", ".001" ... instead.
 std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax);
 
+// The name the packer takes for a file's result as it comes to the file: the first of its
+// names that `taken` finds free; empty where none is.
+template <class Taken>
+std::string FirstFreeTemporaryName(const std::string& file, const PathSyntax& syntax, Taken&& taken)
+{
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        std::string name = TemporaryFileName(file, attempt, syntax);
+        if (!taken(name)) return name;
+    }
+    return {};
+}
+
 // Whether `name` is one of the packer's names for a file's result (any attempt), the
 // two taken as they are written.
 bool IsTemporaryFileName(const std::string& file, const std::string& name, const PathSyntax& syntax);
