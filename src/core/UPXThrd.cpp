@@ -234,20 +234,19 @@ bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::Pa
     std::string errors;
     platform::PackerReport report;
     if (FOnOutput) {
-        report = [this](const std::string& kept, const std::optional<rules::PackerProgress>& progress) {
-            ReportRun(kept, progress);
+        report = [this](std::string_view fresh, const std::optional<rules::PackerProgress>& progress) {
+            ReportRun(fresh, progress);
         };
     }
-    FOutputTaken = 0;
     FOutputLines = rules::LineSplitter();
     const platform::PackerEnd end = Packer.WaitForEnd(output, errors, OutputLimit, report);
     // The runs together keep as much as one would: a later run's text is cut to what is
     // left, before a character.
     if (!First) {
-        output.resize(std::max(KeptPart(output, OutputLimit - std::min(OutputLimit, FOutput.size())), FOutputTaken));
+        output.resize(std::max(KeptPart(output, OutputLimit - std::min(OutputLimit, FOutput.size())), end.outputReported));
         errors.resize(KeptPart(errors, OutputLimit - std::min(OutputLimit, FErrorOutput.size())));
     }
-    FOutputLines.Take(std::string_view(output).substr(FOutputTaken), FOutputLinesLeft);
+    FOutputLines.Take(std::string_view(output).substr(end.outputReported), FOutputLinesLeft);
     FOutputLines.Finish(FOutputLinesLeft);
     FOutput += output;
     FErrorOutput += errors;
@@ -271,11 +270,10 @@ void TUPXThread::SetStatus(int Index, const std::string& Text)
     FGate->Synchronize([this] { UpdateStatus(); });
 }
 
-void TUPXThread::ReportRun(const std::string& output, const std::optional<rules::PackerProgress>& progress)
+void TUPXThread::ReportRun(std::string_view fresh, const std::optional<rules::PackerProgress>& progress)
 {
     std::vector<std::string> lines;
-    FOutputLines.Take(std::string_view(output).substr(FOutputTaken), lines);
-    FOutputTaken = output.size();
+    FOutputLines.Take(fresh, lines);
     std::optional<platform::PackerFilePosition> position;
     if (FFiles) position = FFiles->Look();
     std::string text = RunningStatusText((Milliseconds() - FStarted) / 1000, progress, position);

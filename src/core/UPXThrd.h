@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/packer_file_watch.h"
@@ -82,14 +83,13 @@ private:
     void SetStatus(int Index, const std::string& Text);
     void UpdateStatus();
     // Hands the lines and the text to OnOutput, unless nothing changed.
-    void ReportRun(const std::string& output, const std::optional<rules::PackerProgress>& progress);
+    void ReportRun(std::string_view fresh, const std::optional<rules::PackerProgress>& progress);
 
     const std::vector<rules::PackerInvocation> FRuns;  // the packer's path and its arguments
     std::string FStatusText;
     int FStatusIndex = 0;
     std::string FOutput;
     rules::LineSplitter FOutputLines;
-    std::size_t FOutputTaken = 0;  // bytes of the output given to FOutputLines
     std::vector<std::string> FOutputLinesLeft;
     std::string FRunText;  // the running status text last handed over
     long long FStarted = 0;  // when the packer started, in steady-clock milliseconds

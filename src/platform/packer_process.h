@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/packer_command.h"
@@ -37,6 +38,9 @@ struct PackerEnd {
     // would have given it).
     std::size_t outputBytes = 0;
     std::size_t errorBytes = 0;
+    // The first bytes of the kept standard output that reports handed over while the run
+    // went; the rest came after the last report.
+    std::size_t outputReported = 0;
     // The run ended by a stop (EndedByStop).
     bool stopped = false;
     // With a stop check (SetStopCheck): the files the packer held open at the moment the
@@ -57,10 +61,11 @@ inline bool EndedByStop(bool stopAsked, const PackerEnd& end)
     return stopAsked && !(end.way == PackerEnd::Way::Exited && end.code == 0);
 }
 
-// What WaitForEnd tells as the run goes, in its own thread: the standard output kept so far
-// (the same string it fills) and the packer's latest progress, none where it draws none.
+// What WaitForEnd tells as the run goes, in its own thread: the standard output kept since
+// the last report (valid during the call only) and the packer's latest progress, none where
+// it draws none.
 using PackerReport =
-    std::function<void(const std::string& output, const std::optional<rules::PackerProgress>& progress)>;
+    std::function<void(std::string_view fresh, const std::optional<rules::PackerProgress>& progress)>;
 
 class PackerProcess {
 public:
@@ -95,11 +100,14 @@ public:
     // Returns how the child ended and how many bytes came on each stream.
     // Wakes as soon as the child ends; no time limit. What a grandchild still holding a
     // pipe writes later is not waited for. One wait per Start.
-    // `report`, where given, is called when kept output came or the progress changed, at
-    // most once every kReportBatchMs, and every kReportIntervalMs otherwise (so a caller
-    // can show the time going), and at once for the run's first progress frame. What came
-    // in the run's last kReportBatchMs is left to the end: a short run, as most are, hands
-    // nothing over while it goes unless it draws its progress.
+    // `report`, where given, is called with the output kept since its last call when some
+    // came or the progress changed, at most once every kReportBatchMs, and every
+    // kReportIntervalMs otherwise (so a caller can show the time going), and at once for
+    // the run's first progress frame (platform/packer_capture.h). What came in the run's
+    // last kReportBatchMs is left to the end: a short run, as most are, hands nothing over
+    // while it goes unless it draws its progress; PackerEnd::outputReported tells where
+    // the rest begins. On Windows the output is whole only at the end, in the packer's
+    // code page: the reports there tell only the time.
     PackerEnd WaitForEnd(std::string& output, std::string& errors, std::size_t limit,
                          const PackerReport& report = {});
 

@@ -437,7 +437,7 @@ TEST_F(RealPackerProcessTest, ReportsTheProgressDrawn)
     std::vector<rules::PackerProgress> seen;
     std::string output, errors;
     const PackerEnd end = process.WaitForEnd(output, errors, 1 << 20,
-        [&](const std::string&, const std::optional<rules::PackerProgress>& progress) {
+        [&](std::string_view, const std::optional<rules::PackerProgress>& progress) {
             if (progress) seen.push_back(*progress);
         });
     EXPECT_EQ(end.way, PackerEnd::Way::Exited);
