@@ -60,6 +60,8 @@ public:
     // The packer is gone (reaped), so nothing may reach it any more.
     void Detach() { target_ = nullptr; }
     bool Asked() const { return asked_; }
+    // A check is set: the stop will hold the packer and wake the run's wait for its looks.
+    bool Checks() const { return static_cast<bool>(check_); }
 
     // From the run's thread: the held packer looked at, once it is due; ended where the
     // check says it may be or the grace is over, else let go on for a moment.

@@ -1,7 +1,9 @@
 // What a packer run gives back, the same on every system: the first bytes of standard
 // output up to the limit, and apart from them the first bytes of standard error up to the
-// same limit, with the count of all that came and how the packer ended. Each system's fixture (packer_fixture.h in its
-// folder) supplies the stand-in packer.
+// same limit, with the count of all that came and how the packer ended; why a packer could
+// not start; a packer that neither waits for what it started nor needs its reader; the
+// stop. Each system's fixture (packer_fixture.h in its folder) supplies the stand-in
+// packer and what differs there.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,104 @@ namespace {
 TEST_F(PackerProcessTest, CapturesTheReport)
 {
     EXPECT_EQ(Run(" -V"), (Result{true, "Ultimate Packer stand-in\narguments: -V\n", ""}));
+}
+
+TEST_F(PackerProcessTest, AFloodEndsAndKeepsTheLimit)
+{
+    SetVariable("FAKE_UPX_FLOOD", kFloodBytes);
+    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x'), ""}));
+}
+
+// Each refusal says why, in the system's own words, and leaves nothing open; a wait after
+// it has no end to tell. A start at the edge of what the system allows still starts.
+TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOpen)
+{
+    const std::string record = ScratchPath("record.txt");
+    SetVariable("FAKE_UPX_RECORD", record);
+    const std::vector<Unstartable> cases = UnstartableCases();
+    const std::size_t openBefore = OpenCount();
+    for (const Unstartable& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::PackerProcess process;
+        EXPECT_FALSE(process.Start(testing_support::Invocation(c.program, c.arguments)));
+        EXPECT_NE(process.StartError(), 0);
+        if (c.error != 0) {
+            EXPECT_EQ(process.StartError(), c.error);
+        }
+        // The system's own words, whole: with the program in place of "%1", no error number
+        // in place of words, no line break after them.
+        const std::string reason = process.StartErrorText();
+        EXPECT_NE(reason, "");
+        EXPECT_EQ(reason.find("%1"), std::string::npos) << reason;
+        EXPECT_NE(reason.rfind("Error ", 0), 0u) << reason;
+        EXPECT_NE(reason.back(), '\n') << reason;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        EXPECT_EQ(OpenCount(), openBefore);
+        std::string output, errors;
+        EXPECT_EQ(process.WaitForEnd(output, errors, kLimit).way, platform::PackerEnd::Way::Unknown);
+    }
+    EXPECT_FALSE(Exists(record));
+
+    platform::PackerProcess started;
+    ASSERT_TRUE(started.Start(Command(LongestStartableArguments()))) << started.StartErrorText();
+    EXPECT_EQ(started.StartError(), 0);
+    EXPECT_EQ(started.StartErrorText(), "");
+    std::string output, errors;
+    started.WaitForEnd(output, errors, kLimit);
+    EXPECT_EQ(AwaitLines(record, 2).size(), 2u) << "the arguments did not reach the packer";
+}
+
+// The lingering helper holds both pipes, standard output and standard error.
+TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
+{
+    const std::string pidFile = ScratchPath("linger.pid");
+    SetVariable("FAKE_UPX_LINGER", "5");
+    SetVariable("FAKE_UPX_LINGER_PIDFILE", pidFile);
+    PrintBytes(std::string("done") + kLineBreak);
+
+    EXPECT_EQ(Run(" a.exe"), (Result{true, std::string("done") + kLineBreak, ""}));
+
+    const unsigned long grandchild = std::strtoul(ReadBytes(pidFile).c_str(), nullptr, 10);
+    ASSERT_GT(grandchild, 0u);
+    EXPECT_TRUE(Runs(grandchild)) << "WaitForEnd waited for the grandchild";
+    EndProcess(grandchild);
+}
+
+TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsWhatItOpened)
+{
+    const std::string record = ScratchPath("record.txt");
+    SetVariable("FAKE_UPX_SLEEP", "0.3");
+    SetVariable("FAKE_UPX_RECORD", record);
+    const std::size_t openBefore = OpenCount();
+    {
+        platform::PackerProcess process;
+        ASSERT_TRUE(process.Start(Command("a.exe")));
+    }
+    EXPECT_EQ(OpenCount(), openBefore);
+    // The packer goes on and records its arguments after its sleep.
+    EXPECT_EQ(AwaitLines(record, 2).size(), 2u);
+}
+
+// The reader may go away during a run (the window closed). The packer's writes must then
+// fail and the packer carry on to its end: it holds no read end of its own that would keep
+// the pipe open and let it block on a full one forever, nor is it ended for writing there.
+TEST_F(PackerProcessTest, PackerOutlivesItsReader)
+{
+    const std::string end = ScratchPath("end.txt");
+    SetVariable("FAKE_UPX_TRICKLE", "3");
+    SetVariable("FAKE_UPX_FLOOD", "1000000");
+    SetVariable("FAKE_UPX_END", end);
+    {
+        platform::PackerProcess process;
+        ASSERT_TRUE(process.Start(Command("a.exe")));
+    }  // the reader goes away while the packer writes
+    const std::vector<std::string> lines = AwaitLines(end, 2);
+    ASSERT_EQ(lines.size(), 2u) << "the packer did not reach its end";
+    EXPECT_EQ(lines[0], "end");
+    // At least one write met the missing reader, and the packer carried on.
+    EXPECT_GE(std::atoi(lines[1].c_str()), 1);
 }
 
 // This program's standard input made a pipe holding text, for a while.

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../support/invocation.h"
 #include "../support/stand_in.h"
@@ -66,6 +70,45 @@ protected:
     virtual std::string ReadBytes(const std::string& path) const = 0;
     // Whether the process of that id ends within 2 s; one that does not is ended then.
     virtual bool EndsSoon(unsigned long pid) const = 0;
+    // Whether the process of that id still runs (has not ended).
+    virtual bool Runs(unsigned long pid) const = 0;
+    // Ends the process of that id.
+    virtual void EndProcess(unsigned long pid) const = 0;
+    // The full path of a name in the test's folder, where nothing is written.
+    virtual std::string ScratchPath(const std::string& name) const = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+    // What this program holds open: its descriptors, its handles.
+    virtual std::size_t OpenCount() const = 0;
+
+    // A packer that cannot be started, and why.
+    struct Unstartable {
+        const char* what;
+        std::string program;
+        std::string arguments;
+        int error;           // the system's error number; 0: any but 0
+        std::string reason;  // the text exactly; empty: any of the system's own words
+    };
+    // This system's refusals, with what they need made in the test's folder.
+    virtual std::vector<Unstartable> UnstartableCases() const = 0;
+    // Arguments that the packer takes at the edge of what a start allows.
+    virtual std::string LongestStartableArguments() const = 0;
+
+    // Waits up to ten seconds for a file the stand-in writes to hold at least `lines` lines;
+    // gives them as the program's text.
+    std::vector<std::string> AwaitLines(const std::string& path, std::size_t lines) const
+    {
+        for (int i = 0; i < 200 && Lines(ReadBytes(path)).size() < lines; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Lines(FromStandIn(ReadBytes(path)));
+    }
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
 
     // Runs the packer with these arguments after its path and waits for its end.
     Result Run(const std::string& arguments, platform::PackerEnd* end = nullptr) const

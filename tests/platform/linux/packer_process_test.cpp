@@ -37,73 +37,6 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
-std::size_t OpenDescriptorCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
-
-
-TEST_F(PackerProcessTest, FloodOfOneHundredMegabytesEndsAndKeepsTheLimit)
-{
-    setenv("FAKE_UPX_FLOOD", "100000000", 1);
-    EXPECT_EQ(Run(" -d big.exe"), (Result{true, std::string(kLimit, 'x'), ""}));
-}
-
-// Each refusal says why, in the system's words (this test program keeps the C locale),
-// after the program it tried to start where one was named.
-TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOpen)
-{
-    const std::string folder = scratch_.Folder("bad");
-    const std::string notExecutable = scratch_.File("bad/plain", "#!/bin/sh\necho hi\n", 0644);
-    const std::string noInterpreterLine = scratch_.File("bad/script", "echo hi\n", 0755);
-    const std::string garbage =
-        scratch_.File("bad/garbage", std::string("\x7f" "ELF\x02\x01\0\0junk", 13), 0755);
-    const std::string record = scratch_.Path() + "/record.txt";
-    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
-    // Past what the kernel takes for arguments whatever the stack limit (6 MB).
-    std::string tooLong;
-    while (tooLong.size() < 7'000'000) tooLong += " " + std::string(240, 'n') + ".exe";
-    const struct {
-        const char* what;
-        std::string program;
-        std::string arguments;
-        int error;
-        std::string reason;
-    } cases[] = {
-        {"no program", "", "-V", ENOENT, "No such file or directory"},
-        {"missing program", folder + "/upx", "-V", ENOENT, folder + "/upx: No such file or directory"},
-        {"not executable", notExecutable, "-V", EACCES, notExecutable + ": Permission denied"},
-        {"text file without #! line", noInterpreterLine, "-V", ENOEXEC,
-         noInterpreterLine + ": Exec format error"},
-        {"garbage", garbage, "-V", ENOEXEC, garbage + ": Exec format error"},
-        {"a folder", folder, "-V", EACCES, folder + ": Permission denied"},
-        // No search along PATH for a bare name.
-        {"bare name", "sh", "-c true", ENOENT, "sh: No such file or directory"},
-        {"argument list too long", packer_, tooLong, E2BIG, packer_ + ": Argument list too long"},
-    };
-    const std::size_t descriptorsBefore = OpenDescriptorCount();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PackerProcess process;
-        EXPECT_FALSE(process.Start(Invocation(c.program, c.arguments)));
-        EXPECT_EQ(process.StartError(), c.error);
-        EXPECT_EQ(process.StartErrorText(), c.reason);
-        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-        std::string output, errors;
-        EXPECT_EQ(process.WaitForEnd(output, errors, kLimit).way, PackerEnd::Way::Unknown);
-    }
-    EXPECT_FALSE(std::filesystem::exists(record));
-
-    PackerProcess started;
-    ASSERT_TRUE(started.Start(Command("-V")));
-    EXPECT_EQ(started.StartError(), 0);
-    EXPECT_EQ(started.StartErrorText(), "");
-}
-
 // The reason comes in the language of the program's locale, converted from the locale's
 // character set to UTF-8, in which the window holds its texts. A Japanese locale in
 // EUC-JP, made for the test.
@@ -211,40 +144,6 @@ TEST_F(PackerProcessTest, ArgumentsArriveAsPlainArgumentsInOurDirectory)
     EXPECT_EQ(ReadLines(record), expected);
     EXPECT_FALSE(std::filesystem::exists(workFolder_ + "/hacked"));
     EXPECT_FALSE(std::filesystem::exists(scratch_.Path() + "/hacked"));
-}
-
-// The lingering helper holds both pipes, standard output and standard error.
-TEST_F(PackerProcessTest, ReturnsWhenThePackerEndsEvenIfAGrandchildHoldsThePipes)
-{
-    const std::string pidFile = scratch_.Path() + "/linger.pid";
-    setenv("FAKE_UPX_LINGER", "5", 1);
-    setenv("FAKE_UPX_LINGER_PIDFILE", pidFile.c_str(), 1);
-    PrintBytes("done\n");
-
-    EXPECT_EQ(Run(" a.exe"), (Result{true, "done\n", ""}));
-
-    const pid_t grandchild = std::atoi(ReadFile(pidFile).c_str());
-    ASSERT_GT(grandchild, 0);
-    EXPECT_TRUE(ProcessRuns(grandchild)) << "WaitForEnd waited for the grandchild";
-    kill(grandchild, SIGTERM);
-}
-
-TEST_F(PackerProcessTest, LeavingWithoutWaitingNeitherKillsThePackerNorKeepsDescriptors)
-{
-    const std::string record = scratch_.Path() + "/record.txt";
-    setenv("FAKE_UPX_SLEEP", "0.3", 1);
-    setenv("FAKE_UPX_RECORD", record.c_str(), 1);
-    const std::size_t descriptorsBefore = OpenDescriptorCount();
-    {
-        PackerProcess process;
-        ASSERT_TRUE(process.Start(Command("a.exe")));
-    }
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    // The packer goes on and records its arguments after its sleep.
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(std::filesystem::exists(record));
 }
 
 // Descriptors this program was started with and that lack close-on-exec (a shell's, a

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <windows.h>
 
 #include "../packer_run.h"
@@ -22,6 +23,9 @@ protected:
     // The longest text the stand-in can be given to write (a variable holds 32,767
     // characters): more than the pipe's 4000 bytes.
     static constexpr std::size_t kLongestVariable = 30000;
+    // What a flood writes: far more than anything keeps.
+    static constexpr const char* kFloodBytes = "20000000";
+    static constexpr const char* kLineBreak = "\r\n";
 
     PackerProcessTest()
     {
@@ -60,6 +64,53 @@ protected:
         if (!ended) TerminateProcess(process, 0);
         CloseHandle(process);
         return ended;
+    }
+
+    bool Runs(unsigned long pid) const override
+    {
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+        if (process == nullptr) return false;
+        const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+        CloseHandle(process);
+        return runs;
+    }
+    void EndProcess(unsigned long pid) const override
+    {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
+            TerminateProcess(process, 0);
+            CloseHandle(process);
+        }
+    }
+    std::string ScratchPath(const std::string& name) const override { return scratch_.Path() + "\\" + name; }
+    bool Exists(const std::string& path) const override { return testing_support::FileExists(path); }
+    std::size_t OpenCount() const override
+    {
+        DWORD count = 0;
+        GetProcessHandleCount(GetCurrentProcess(), &count);
+        return count;
+    }
+
+    // Each refusal says why, in the system's words.
+    std::vector<Unstartable> UnstartableCases() const override
+    {
+        const std::string bad = scratch_.Folder("bad");
+        scratch_.File("bad\\upx.exe", "echo hi\r\n");
+        return {
+            {"no program", "", "-V", 0, ""},
+            {"blanks only", "  \t ", "-V", 0, ""},
+            {"missing program", scratch_.Path() + "\\upx", "-V", ERROR_FILE_NOT_FOUND, ""},
+            {"not a program", bad + "\\upx", "-V", ERROR_BAD_EXE_FORMAT, ""},
+            {"a folder", bad, "-V", 0, ""},
+            // A line past the 32,767 characters the system takes says so too.
+            {"command line too long", PackerPath(), LongestStartableArguments() + "n", ERROR_FILENAME_EXCED_RANGE,
+             ""},
+        };
+    }
+    // The longest line the system takes: 32,767 characters with the terminating one (the
+    // folder's name has characters of three bytes).
+    std::string LongestStartableArguments() const override
+    {
+        return std::string(32766 - platform::Wide("\"" + PackerPath() + "\" ").size(), 'n');
     }
 
     testing_support::ScratchFolder scratch_;
