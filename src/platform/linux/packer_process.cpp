@@ -28,7 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "rules/temporary_file.h"
+#include "rules/packer_arguments.h"
 
 extern char** environ;
 
@@ -158,8 +158,9 @@ int AboveStandardStreams(int fd)
     return moved;
 }
 
-// Starts args[0] with its standard input on `inFd`, its standard output on `outFd` and its
-// standard error on `errFd` (all above the standard streams); the pid, or -1 with the reason in `error`. No PATH
+// Starts args[0] in `folder` (where not empty) with its standard input on `inFd`, its
+// standard output on `outFd` and its standard error on `errFd` (all above the standard
+// streams); the pid, or -1 with the reason in `error`. No PATH
 // search and no retry through /bin/sh for a file that is not a program. `stack`, when
 // given, is the child's stack limit, raised so that the kernel takes a long argument list.
 //
@@ -169,8 +170,8 @@ int AboveStandardStreams(int fd)
 // a file. posix_spawn can only reset a signal to its default, so the child sets itself up
 // the way posix_spawn does it inside: vfork, which copies nothing of this process (a
 // fork of the whole program costs milliseconds and stalls the window meanwhile).
-pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, int outFd, int errFd,
-            const rlimit* stack, int& error)
+pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, char* const* env, int inFd, int outFd,
+            int errFd, const rlimit* stack, int& error)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -217,7 +218,8 @@ pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, in
         int failure = 0;
         // A process group of its own, so that a stop reaches whatever the packer starts;
         // the parent waits for the exec, so the group exists before it can be signalled.
-        if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
+        if (setpgid(0, 0) != 0 || (!folder.empty() && chdir(folder.c_str()) != 0) ||
+            sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
             dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
             sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;
@@ -558,7 +560,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (none >= 0) none = AboveStandardStreams(none);
     if (none < 0) return fail(errno, {out[0], out[1], err[0], err[1], wake});
     int error = 0;
-    const pid_t pid = Spawn(args, env, none, out[1], err[1], raiseStack ? &stack : nullptr, error);
+    const pid_t pid = Spawn(args, invocation.folder, env, none, out[1], err[1], raiseStack ? &stack : nullptr, error);
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
     close(none);
     close(out[1]);
