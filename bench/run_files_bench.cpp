@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         std::vector<double> ms;
         for (int i = 0; i < 21; ++i) {
             const auto begin = Clock::now();
-            const core::RunFiles run(args);
+            // Read in the run's working folder, as the window hands it over.
+            const core::RunFiles run(args, dir.string() + "/");
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         }
         std::sort(ms.begin(), ms.end());

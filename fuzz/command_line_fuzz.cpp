@@ -23,6 +23,7 @@
 
 #include "check.h"
 #include "platform/packer_arguments.h"
+#include "rules/packer_arguments.h"
 #include "rules/argument_batches.h"
 #include "rules/byte_text.h"
 #include "rules/packer_command.h"

@@ -155,8 +155,9 @@ void TKelpraMain::DoCommand(const std::string& Option)
         return;
     }
     // Patterns are expanded here, so that a name the packer would get as another one
-    // refuses the command before anything is sent.
-    const platform::PackerRuns runs = platform::PackerRunsFor(command);
+    // refuses the command before anything is sent; in the folder the dialog chose last,
+    // which the runs carry to the packer.
+    const platform::PackerRuns runs = platform::PackerRunsFor(command, OpenDialog1.WorkingFolder());
     if (runs.refusal != platform::PackerRuns::Refusal::None) {
         RefuseNames(runs.refusal == platform::PackerRuns::Refusal::NoMatch ? kNoMatchFirst
                                                                            : kNameNotGivableFirst,

@@ -8,6 +8,7 @@
 #include "core/ui_gate.h"
 #include "platform/packer_process.h"
 #include "platform/worker_thread.h"
+#include "rules/packer_arguments.h"
 
 namespace core {
 
@@ -215,12 +216,12 @@ bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::Pa
 {
     // The run's files as they are before the packer can touch them; a stop then ends the
     // packer only at a moment when each of them is whole.
-    const RunFiles files(rules::PackerArguments(Command.arguments));
+    const RunFiles files(rules::PackerArguments(Command.arguments), Command.folder);
     if (files.WritesFiles())
         Packer.SetStopCheck([&files](const std::vector<rules::HeldFile>& held) { return files.SafeToEnd(held); });
     // Which file the packer is on, told by its temporary files; the names it will take are
     // noted now, before the packer can make one.
-    if (Command.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(Command.arguments));
+    if (Command.onTerminal && FOnOutput) FFiles.emplace(rules::PackerArguments(Command.arguments), Command.folder);
     if (!Packer.Start(Command)) {
         FStartError = Packer.StartErrorText();
         SetStatus(0, kStatusStartFailed);

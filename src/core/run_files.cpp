@@ -4,6 +4,7 @@
 
 #include "platform/file_facts.h"
 #include "platform/system.h"
+#include "rules/packer_arguments.h"
 #include "rules/temporary_file.h"
 
 namespace core {
@@ -17,7 +18,7 @@ bool IsLevel(const std::string& option)
 
 }  // namespace
 
-RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
+RunFiles::RunFiles(const std::vector<std::string>& packerArguments, const std::string& folder)
 {
     writes_ = rules::CommandWritesFiles(packerArguments);
     if (!writes_) return;
@@ -29,20 +30,30 @@ RunFiles::RunFiles(const std::vector<std::string>& packerArguments)
     }
     arguments_ = packerArguments;
     const rules::PathSyntax syntax = platform::PackerPathSyntax();
+    // Each name where the packer reads it, and how it is there now.
+    const auto noted = [&](const std::string& name, bool runFile) {
+        std::string path = rules::PathInFolder(folder, name, syntax);
+        rules::FileFacts facts = platform::LookAt(path);
+        return Name{name, std::move(path), runFile, facts};
+    };
     for (const std::string& file : rules::PackerFileArguments(packerArguments)) {
-        const rules::FileFacts facts = platform::LookAt(file);
-        if (!facts.exists) continue;  // the packer makes nothing for it
-        names_.push_back({file, true, facts});
+        Name run = noted(file, true);
+        if (!run.before.exists) continue;  // the packer makes nothing for it
+        names_.push_back(std::move(run));
         // The packer takes the first of its temporary names that is free as it comes to
         // the file; that is the one free now unless another program takes it meanwhile.
-        const std::string temporary = rules::FirstFreeTemporaryName(
-            file, syntax, [](const std::string& name) { return platform::LookAt(name).exists; });
-        if (!temporary.empty()) names_.push_back({temporary, false, platform::LookAt(temporary)});
+        const std::string temporary = rules::FirstFreeTemporaryName(file, syntax, [&](const std::string& name) {
+            return platform::LookAt(rules::PathInFolder(folder, name, syntax)).exists;
+        });
+        if (!temporary.empty()) names_.push_back(noted(temporary, false));
         const std::vector<std::string> made = rules::PackerMadeNames(file, packerArguments, 0, syntax);
-        for (const std::string& name : made) names_.push_back({name, false, platform::LookAt(name)});
+        for (const std::string& name : made) names_.push_back(noted(name, false));
     }
-    output_ = rules::PackerOutputName(packerArguments);
-    if (!output_.empty()) names_.push_back({output_, false, platform::LookAt(output_)});
+    const std::string output = rules::PackerOutputName(packerArguments);
+    if (!output.empty()) {
+        names_.push_back(noted(output, false));
+        output_ = names_.back().path;
+    }
 }
 
 std::vector<rules::FileIdentity> RunFiles::RunFilesNow() const
@@ -50,7 +61,7 @@ std::vector<rules::FileIdentity> RunFiles::RunFilesNow() const
     std::vector<rules::FileIdentity> ids;
     for (const Name& name : names_) {
         if (!name.runFile) continue;
-        if (const rules::FileFacts now = platform::LookAt(name.name); now.exists) ids.push_back(now.id);
+        if (const rules::FileFacts now = platform::LookAt(name.path); now.exists) ids.push_back(now.id);
     }
     return ids;
 }
@@ -63,7 +74,7 @@ bool RunFiles::PackerMadeName(const rules::HeldFile& file) const
     const rules::PathSyntax syntax = platform::PackerPathSyntax();
     for (const Name& name : names_) {
         if (!name.runFile) continue;
-        const platform::NamePlace run = platform::PlaceOf(name.name);
+        const platform::NamePlace run = platform::PlaceOf(name.path);
         if (!(run.folder == place.folder)) continue;
         // The packer's names for the file, as its last part gives them.
         const std::string last = name.name.substr(rules::ExtractFilePath(name.name, syntax).size());
@@ -86,7 +97,7 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
     std::vector<StopOutcome> outcomes;
     if (!writes_) return outcomes;
     std::vector<platform::NamePlace> places;
-    for (const Name& name : names_) places.push_back(platform::PlaceOf(name.name));
+    for (const Name& name : names_) places.push_back(platform::PlaceOf(name.path));
     const rules::PathSyntax native = platform::NativePathSyntax();
 
     if (end.heldAtStop) {
@@ -119,7 +130,7 @@ std::vector<StopOutcome> RunFiles::AfterStop(const platform::PackerEnd& end) con
                    (name.runFile && names_[j].runFile && names_[j].before.id == name.before.id);
         }
         if (seen) continue;
-        const rules::FileFacts now = platform::LookAt(name.name);
+        const rules::FileFacts now = platform::LookAt(name.path);
         switch (rules::CompareFacts(name.before, now)) {
         case rules::NameChange::None:
             break;

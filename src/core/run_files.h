@@ -31,11 +31,12 @@ struct StopOutcome {
 
 class RunFiles {
 public:
-    // Before the run, from the packer's arguments: for a command that writes files, each
+    // Before the run, from the packer's arguments, read in the run's working folder (a
+    // full path; empty: the current directory): for a command that writes files, each
     // file's facts and those of the first name the packer would make for it that is free
     // now (and its backup's names with -k, the -o file). A command that writes none gets
     // no tidy-up.
-    explicit RunFiles(const std::vector<std::string>& packerArguments);
+    RunFiles(const std::vector<std::string>& packerArguments, const std::string& folder);
 
     bool WritesFiles() const { return writes_; }
 
@@ -49,7 +50,8 @@ public:
 
 private:
     struct Name {
-        std::string name;
+        std::string name;  // as the packer was given it, and the pane names it
+        std::string path;  // where the packer reads it
         bool runFile;
         rules::FileFacts before;
     };
@@ -64,7 +66,7 @@ private:
     char command_ = 0;  // 'c' to pack, 'd' to unpack
     std::vector<Name> names_;
     std::vector<std::string> arguments_;
-    std::string output_;  // the -o file
+    std::string output_;  // the -o file, where the packer writes it
 };
 
 }  // namespace core

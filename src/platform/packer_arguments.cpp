@@ -1,18 +1,25 @@
 #include "platform/packer_arguments.h"
 
+#include "platform/system.h"
 #include "rules/argument_batches.h"
+#include "rules/file_path.h"
 
 namespace platform {
 
-PackerRuns PackerRunsFor(const rules::PackerCommand& command)
+PackerRuns PackerRunsFor(const rules::PackerCommand& command, const std::string& folder)
 {
+    // A pattern's folder as the packer would read it, in the working folder.
+    const rules::FolderListing list = [&folder](const std::string& patternFolder) {
+        return FolderEntries(patternFolder.empty() ? folder
+                                                   : rules::PathInFolder(folder, patternFolder, PackerPathSyntax()));
+    };
     std::vector<rules::ExpandedArgument> arguments =
-        rules::ExpandArguments(command.arguments, FolderEntries, NativePatternSyntax());
+        rules::ExpandArguments(command.arguments, list, NativePatternSyntax());
     PackerRuns result;
     std::vector<std::string> unmatched;
     for (rules::ExpandedArgument& arg : arguments) {
         if (!arg.pattern && !arg.typed.text.starts_with('-'))
-            arg.names.front() = LongFileName(arg.typed.text);
+            arg.names.front() = LongFileName(folder, arg.typed.text);
         if (arg.pattern && !arg.matched && !UnmatchedPatternGoesAsTyped())
             unmatched.push_back(arg.typed.text);
         for (const std::string& name : arg.names)
@@ -35,7 +42,7 @@ PackerRuns PackerRunsFor(const rules::PackerCommand& command)
         return result;
     }
     for (std::vector<rules::ExpandedArgument>& batch : batches.batches)
-        result.runs.push_back({command.program, std::move(batch), command.onTerminal});
+        result.runs.push_back({command.program, std::move(batch), command.onTerminal, folder});
     return result;
 }
 

@@ -2,6 +2,8 @@
 // What the packer is given for a command: its arguments' patterns expanded here, against
 // this system's folders, every name checked to reach the packer exactly as the system
 // holds it, and the names spread over as many runs as the system's command line needs.
+// The system's side of the packer's arguments; the names they give, and which of them
+// are files, are rules/packer_arguments.h.
 
 #include <cstddef>
 #include <string>
@@ -11,8 +13,9 @@
 
 namespace platform {
 
-// The entries of a folder ("" for the current one), "." and ".." left out, each marked a
-// file or not (following links); empty when it cannot be read.
+// The entries of a folder (with or without its separator at the end; "" for the current
+// directory), "." and ".." left out, each marked a file or not (following links); empty
+// when it cannot be read.
 std::vector<rules::FolderEntry> FolderEntries(const std::string& folder);
 
 // How a pattern's folder is written here, and how its letters match.
@@ -23,11 +26,11 @@ const rules::PatternSyntax& NativePatternSyntax();
 // its command line, holds every character of it exactly.
 bool PackerTakes(const std::string& argument);
 
-// The name the packer is to be given for a typed file name. Windows: an 8.3 short name (a
-// folder's or the file's) as its long name, since the packer writes its result under the
-// name it is given and the long one would be gone; any other name as typed. Linux: as
-// typed.
-std::string LongFileName(const std::string& name);
+// The name the packer is to be given for a typed file name, read in the run's working
+// folder. Windows: an 8.3 short name (a folder's or the file's) as its long name, since
+// the packer writes its result under the name it is given and the long one would be
+// gone; any other name as typed. Linux: as typed.
+std::string LongFileName(const std::string& folder, const std::string& name);
 
 // Whether a pattern that matches nothing goes to the packer as typed (Linux, where it
 // names nothing the packer would expand, so that it says it found nothing). On Windows
@@ -50,6 +53,9 @@ struct PackerRuns {
     std::vector<std::string> refused;  // every name, or pattern, that refuses it, in order
     std::vector<rules::PackerInvocation> runs;
 };
-PackerRuns PackerRunsFor(const rules::PackerCommand& command);
+// `folder`: the run's working folder (a full path), where its patterns are expanded and
+// its other names read, and which each run carries to the packer; empty: the current
+// directory.
+PackerRuns PackerRunsFor(const rules::PackerCommand& command, const std::string& folder);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/system.h"
 #include "rules/file_path.h"
+#include "rules/packer_arguments.h"
 #include "rules/temporary_file.h"
 
 namespace platform {
@@ -19,25 +20,19 @@ bool Taken(const fs::path& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// Made absolute now: the current folder may move during the run (the open dialog).
-fs::path Absolute(const std::string& name)
-{
-    std::error_code error;
-    fs::path path = fs::absolute(FilePath(name), error);
-    return error ? FilePath(name) : path;
-}
-
 }  // namespace
 
-PackerFileWatch::PackerFileWatch(const std::vector<std::string>& packerArguments)
+PackerFileWatch::PackerFileWatch(const std::vector<std::string>& packerArguments, const std::string& folder)
 {
     const rules::PathSyntax syntax = PackerPathSyntax();
+    // Each name where the packer reads it.
+    const auto at = [&](const std::string& name) { return FilePath(rules::PathInFolder(folder, name, syntax)); };
     for (const std::string& file : rules::PackerFileArguments(packerArguments)) {
         Entry entry{file.substr(rules::ExtractFilePath(file, syntax).size()), {}};
-        if (Taken(Absolute(file))) {
-            const std::string temporary = rules::FirstFreeTemporaryName(
-                file, syntax, [](const std::string& name) { return Taken(Absolute(name)); });
-            if (!temporary.empty()) entry.temporary = Absolute(temporary);
+        if (Taken(at(file))) {
+            const std::string temporary =
+                rules::FirstFreeTemporaryName(file, syntax, [&at](const std::string& name) { return Taken(at(name)); });
+            if (!temporary.empty()) entry.temporary = at(temporary);
         }
         entries_.push_back(std::move(entry));
     }

@@ -23,10 +23,11 @@ struct PackerFilePosition {
 
 class PackerFileWatch {
 public:
-    // Before the run: the packer's arguments (options are passed over). Notes for each file
-    // the name its result will take: the first of the packer's names for it that does not
-    // exist yet, in the current folder as it is now.
-    explicit PackerFileWatch(const std::vector<std::string>& packerArguments);
+    // Before the run: the packer's arguments (options are passed over), read in the run's
+    // working folder (a full path; empty: the current directory). Notes for each file the
+    // name its result will take: the first of the packer's names for it that does not
+    // exist yet.
+    PackerFileWatch(const std::vector<std::string>& packerArguments, const std::string& folder);
 
     // Looks again, at most every kLookInterval (sooner gives the last finding): the first
     // file, from the last one found on, whose temporary file exists; the packer takes the

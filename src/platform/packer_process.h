@@ -78,11 +78,12 @@ public:
     // would mean waiting for it.
     ~PackerProcess();
 
-    // Starts the program with these arguments, in the current directory and environment
-    // of this process, with no signal blocked and SIGPIPE ignored, whatever this process
-    // does with them. False when it cannot be started (missing, not executable, not a
-    // program, too long a list of arguments, no pipe); nothing is left open then, and
-    // StartError tells why.
+    // Starts the program with these arguments, in the invocation's working folder (this
+    // process's current directory where it names none) and this process's environment,
+    // with no signal blocked and SIGPIPE ignored, whatever this process does with them.
+    // False when it cannot be started (missing, not executable, not a program, too long a
+    // list of arguments, no pipe, a working folder that cannot be entered); nothing is
+    // left open then, and StartError tells why.
     bool Start(const rules::PackerInvocation& invocation);
 
     // Why Start failed: the system's error number (errno; GetLastError() on Windows);

@@ -15,9 +15,14 @@ namespace platform {
 // hold), /proc/self/exe resolved on Linux; empty if unknown.
 std::string ProgramFileName();
 
-// Makes `folder` the process's current directory, which the packer inherits. A folder
-// that cannot be entered (gone meanwhile) leaves the current directory as it was.
-void ChangeCurrentDirectory(const std::string& folder);
+// Makes `folder` the process's current directory. A folder that cannot be entered (gone
+// meanwhile) leaves the current directory as it was, and gives false.
+bool ChangeCurrentDirectory(const std::string& folder);
+
+// The process's current directory as a full path ending with its separator, as the
+// system names it (UTF-8 on Windows, the system's bytes on Linux); empty where it has no
+// name (removed meanwhile).
+std::string CurrentDirectory();
 
 // How paths are written here: the separators of the system.
 rules::PathSyntax NativePathSyntax();

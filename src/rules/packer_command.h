@@ -23,12 +23,16 @@ struct PackerCommand {
     bool onTerminal = true;
 };
 
-// The packer and what it gets, ready to start: its full path, and its arguments with
-// their patterns expanded.
+// The packer and what it gets, ready to start: its full path, its arguments with their
+// patterns expanded, and the run's working folder.
 struct PackerInvocation {
     std::string program;
     std::vector<ExpandedArgument> arguments;
     bool onTerminal = true;  // as PackerCommand::onTerminal
+    // Where the packer runs, its patterns were expanded and its relative names are read
+    // (the tidy-up after a stop too): a full path; empty for this process's current
+    // directory.
+    std::string folder{};
 };
 
 // Whether the command passes the field's text (all but licence, help and version).

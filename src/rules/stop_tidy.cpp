@@ -67,8 +67,7 @@ std::vector<std::string> PackerMadeNames(const std::string& file, const std::vec
     if (!backup) return names;
     // The packer's backup: a short extension gets a "~" added, a longer one its last
     // character made "~"; a name without one gets ".~".
-    const std::size_t separator = file.find_last_of(syntax.separators);
-    const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t start = LastPartAt(file, syntax);
     const std::size_t dot = file.rfind('.');
     if (dot == std::string::npos || dot < start) {
         names.push_back(file + ".~");

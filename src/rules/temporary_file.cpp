@@ -6,8 +6,7 @@ namespace rules {
 
 std::string TemporaryFileName(const std::string& file, int attempt, const PathSyntax& syntax)
 {
-    const std::size_t separator = file.find_last_of(syntax.separators);
-    const std::size_t name = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t name = LastPartAt(file, syntax);
     const std::size_t dot = file.rfind('.');
     const std::string stem = dot != std::string::npos && dot >= name ? file.substr(0, dot) : file;
     if (attempt <= 0) return stem + ".upx";
@@ -28,23 +27,6 @@ bool IsTemporaryFileName(const std::string& file, const std::string& name, const
         if (name[i] < '0' || name[i] > '9') return false;
     }
     return name.substr(stem.size() + 1) != "999";
-}
-
-std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> files;
-    bool optionsOver = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!optionsOver && argument == "--") {
-            optionsOver = true;
-            continue;
-        }
-        if (optionsOver || argument.empty() || argument[0] != '-') files.push_back(argument);
-        // The packer's one option that takes the next argument as its value.
-        if (!optionsOver && argument == "-o" && i + 1 < arguments.size()) ++i;
-    }
-    return files;
 }
 
 }  // namespace rules

@@ -4,14 +4,10 @@
 // can be tidied up after it.
 
 #include <string>
-#include <vector>
 
 #include "rules/file_path.h"
 
 namespace rules {
-
-// The packer on Windows also takes "/" between folders, besides "\" and ":".
-inline constexpr PathSyntax kWindowsPackerPathSyntax{"\\/:"};
 
 // How many names the packer tries for a file's result: the first that does not exist is
 // taken, and with none free the file is not packed.
@@ -38,9 +34,5 @@ std::string FirstFreeTemporaryName(const std::string& file, const PathSyntax& sy
 // Whether `name` is one of the packer's names for a file's result (any attempt), the
 // two taken as they are written.
 bool IsTemporaryFileName(const std::string& file, const std::string& name, const PathSyntax& syntax);
-
-// The arguments the packer takes for files: all but its options (those that start with
-// "-", and the name after "-o"), and after a "--" every one.
-std::vector<std::string> PackerFileArguments(const std::vector<std::string>& arguments);
 
 }  // namespace rules

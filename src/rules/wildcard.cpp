@@ -201,12 +201,4 @@ std::vector<ExpandedArgument> ExpandArguments(const std::vector<CommandArgument>
     return result;
 }
 
-std::vector<std::string> PackerArguments(const std::vector<ExpandedArgument>& arguments)
-{
-    std::vector<std::string> names;
-    for (const ExpandedArgument& arg : arguments)
-        names.insert(names.end(), arg.names.begin(), arg.names.end());
-    return names;
-}
-
 }  // namespace rules

@@ -37,9 +37,10 @@ bool SameLetterFoldedCase(char32_t a, char32_t b);
 // Linux: only '/' separates; a backslash is an ordinary character of a file name.
 inline constexpr PatternSyntax kPosixPatternSyntax{kPosixPathSyntax, "./", true, true,
                                                    SameLetterFoldedCase};
-// Windows: '\', '/' and the drive's ':' separate a pattern's folder. The system's own
-// letter rule (its uppercase table) is the platform's to give; this one folds by Unicode's.
-inline constexpr PatternSyntax kWindowsPatternSyntax{{"\\/:"}, ".\\", false, false,
+// Windows: a pattern's folder is cut as the packer cuts a typed name ('\', '/' and the
+// drive's ':'). The system's own letter rule (its uppercase table) is the platform's to
+// give; this one folds by Unicode's.
+inline constexpr PatternSyntax kWindowsPatternSyntax{kWindowsPackerPathSyntax, ".\\", false, false,
                                                      SameLetterFoldedCase};
 
 // The places of the '*' and '?' in an argument that are a pattern's by this syntax.
@@ -111,8 +112,5 @@ using FolderListing = std::function<std::vector<FolderEntry>(const std::string& 
 std::vector<ExpandedArgument> ExpandArguments(const std::vector<CommandArgument>& arguments,
                                               const FolderListing& list,
                                               const PatternSyntax& syntax);
-
-// The names the packer gets for these arguments, in their order.
-std::vector<std::string> PackerArguments(const std::vector<ExpandedArgument>& arguments);
 
 }  // namespace rules

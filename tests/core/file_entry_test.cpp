@@ -222,6 +222,31 @@ TEST_F(FileEntryTest, FieldTextThatCannotBeCarriedIsRefused)
     EXPECT_EQ(view.beeps, 5);
 }
 
+// The folder chosen last in the dialog is where a run reads its names and the packer runs,
+// handed to the run as a value: the process's current directory moved elsewhere meanwhile
+// changes nothing.
+TEST_F(FileEntryTest, ARunReadsItsNamesInTheFolderChosenLast)
+{
+    const fs::path record = root / "record.txt";
+    ::setenv("FAKE_UPX_RECORD", record.c_str(), 1);
+    fs::create_directories(root / "chosen");
+    fs::create_directories(root / "elsewhere");
+    for (const char* name : {"b.exe", "a.exe"}) WriteFile(root / "chosen" / name, "");
+    WriteFile(root / "elsewhere" / "x.exe", "");
+    Show();
+    view.dialogChoice = std::make_unique<Lines>(Lines{(root / "chosen" / "b.exe").string()});
+    kelpra->ButtonBrowseClick();
+    fs::current_path(root / "elsewhere");
+    view.fileName = "";
+    RunAndWait(&TKelpraMain::Test1Click);
+    EXPECT_EQ(ReadFile(record), (root / "chosen").string() + "\n-t\na.exe\nb.exe\n");
+    fs::remove(record);
+    view.fileName = "a.exe *.exe";
+    RunAndWait(&TKelpraMain::List1Click);
+    EXPECT_EQ(ReadFile(record), (root / "chosen").string() + "\n-l\na.exe\na.exe\nb.exe\n");
+    EXPECT_TRUE(view.boxes.empty());
+}
+
 TEST_F(FileEntryTest, HandlersWorkDuringARun)
 {
     ::setenv("FAKE_UPX_SLEEP", "0.5", 1);

@@ -1,4 +1,5 @@
 #include "rules/argument_batches.h"
+#include "rules/packer_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 namespace {
 
 using rules::kPosixPathSyntax;
+using rules::kWindowsPackerPathSyntax;
 using rules::kWindowsPathSyntax;
 
 struct Case {
@@ -37,6 +38,67 @@ TEST(ExtractFilePath, KeepsTheLastSeparator)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rules::ExtractFilePath(c.path, c.syntax), c.expected) << c.path;
+    }
+}
+
+// Each system's separators, and where a name's last part starts in the system's UTF-16.
+TEST(LastPartAt, AfterTheLastSeparatorOfItsSet)
+{
+    EXPECT_EQ(rules::LastPartAt(std::string("a/b\\c"), kPosixPathSyntax), 2u);
+    EXPECT_EQ(rules::LastPartAt(std::string("a/b\\c"), kWindowsPathSyntax), 4u);
+    EXPECT_EQ(rules::LastPartAt(std::string("C:a/b"), kWindowsPathSyntax), 2u);
+    EXPECT_EQ(rules::LastPartAt(std::string("C:a/b"), kWindowsPackerPathSyntax), 4u);
+    EXPECT_EQ(rules::LastPartAt(std::string("upx"), kWindowsPackerPathSyntax), 0u);
+    // U+815C ends in the byte of '\' and U+FF3C is a full-width one: neither separates.
+    EXPECT_EQ(rules::LastPartAt(std::wstring(L"C:\\d\x815C\xFF3Cupx.exe"), kWindowsPathSyntax), 3u);
+    EXPECT_EQ(rules::LastPartAt(std::u16string(u"\x815C"), kWindowsPathSyntax), 0u);
+}
+
+// A name read in a run's working folder, as the system would read it there.
+TEST(PathInFolder, FullNamesStandAndOthersGoInTheFolder)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+        const rules::PathSyntax& syntax;
+        std::string expected;
+    } cases[] = {
+        {"/home/u/w/", "a.exe", kPosixPathSyntax, "/home/u/w/a.exe"},
+        {"/home/u/w", "sub/a.exe", kPosixPathSyntax, "/home/u/w/sub/a.exe"},
+        {"/", "a", kPosixPathSyntax, "/a"},
+        {"/home/u/w/", "/opt/a.exe", kPosixPathSyntax, "/opt/a.exe"},
+        {"/home/u/w/", "./-d", kPosixPathSyntax, "/home/u/w/./-d"},
+        {"/home/u/w/", "../x", kPosixPathSyntax, "/home/u/w/../x"},
+        // A backslash and a colon are characters of a Linux name.
+        {"/w/", "\\x", kPosixPathSyntax, "/w/\\x"},
+        {"/w/", "C:x", kPosixPathSyntax, "/w/C:x"},
+        {"/圧縮 フォルダ/", "実行.exe", kPosixPathSyntax, "/圧縮 フォルダ/実行.exe"},
+        // Nothing to read it in, or nothing to read.
+        {"", "a.exe", kPosixPathSyntax, "a.exe"},
+        {"/w/", "", kPosixPathSyntax, ""},
+
+        {"C:\\w\\", "a.exe", kWindowsPackerPathSyntax, "C:\\w\\a.exe"},
+        {"C:\\w", "sub/a.exe", kWindowsPackerPathSyntax, "C:\\w\\sub/a.exe"},
+        {"C:\\", "a.exe", kWindowsPackerPathSyntax, "C:\\a.exe"},
+        {"C:\\w\\", "D:\\x\\a.exe", kWindowsPackerPathSyntax, "D:\\x\\a.exe"},
+        {"C:\\w\\", "d:/x/a.exe", kWindowsPackerPathSyntax, "d:/x/a.exe"},
+        {"C:\\w\\", "\\x\\a.exe", kWindowsPackerPathSyntax, "C:\\x\\a.exe"},
+        {"C:\\w\\", "/a.exe", kWindowsPackerPathSyntax, "C:/a.exe"},
+        {"\\\\srv\\share\\w\\", "\\a.exe", kWindowsPackerPathSyntax, "\\\\srv\\share\\a.exe"},
+        {"\\\\srv\\share\\w\\", "a.exe", kWindowsPackerPathSyntax, "\\\\srv\\share\\w\\a.exe"},
+        {"C:\\w\\", "\\\\srv\\share\\a.exe", kWindowsPackerPathSyntax, "\\\\srv\\share\\a.exe"},
+        {"C:\\w\\", "//srv/share/a.exe", kWindowsPackerPathSyntax, "//srv/share/a.exe"},
+        {"C:\\w\\", "\\\\?\\C:\\a.exe", kWindowsPackerPathSyntax, "\\\\?\\C:\\a.exe"},
+        // The folder's drive without a root is the folder; another drive's is its own.
+        {"C:\\w\\", "c:a.exe", kWindowsPackerPathSyntax, "C:\\w\\a.exe"},
+        {"C:\\w\\", "C:*.exe", kWindowsPackerPathSyntax, "C:\\w\\*.exe"},
+        {"C:\\w\\", "D:a.exe", kWindowsPackerPathSyntax, "D:a.exe"},
+        {"C:\\ソフト表\\", "能\\a.exe", kWindowsPackerPathSyntax, "C:\\ソフト表\\能\\a.exe"},
+        {"", "a.exe", kWindowsPackerPathSyntax, "a.exe"},
+        {"C:\\w\\", "", kWindowsPackerPathSyntax, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rules::PathInFolder(c.folder, c.name, c.syntax), c.expected) << c.folder << " + " << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "rules/wildcard.h"
+#include "rules/packer_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-std::vector<rules::FolderEntry> FolderEntries(const std::string& folder)
+std::vector<rules::FolderEntry> FolderEntries(const std::string& named)
 {
+    const std::string folder = named.empty() || named.back() == '/' ? named : named + '/';
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return {};
     std::vector<rules::FolderEntry> entries;
@@ -28,7 +29,7 @@ const rules::PatternSyntax& NativePatternSyntax() { return rules::kPosixPatternS
 
 bool PackerTakes(const std::string&) { return true; }
 
-std::string LongFileName(const std::string& name) { return name; }
+std::string LongFileName(const std::string&, const std::string& name) { return name; }
 
 bool UnmatchedPatternGoesAsTyped() { return true; }
 

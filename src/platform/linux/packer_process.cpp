@@ -20,7 +20,7 @@
 #include "platform/linux/system_error.h"
 #include "platform/packer_capture.h"
 #include "platform/stop_request.h"
-#include "rules/temporary_file.h"
+#include "rules/packer_arguments.h"
 
 extern char** environ;
 
@@ -109,7 +109,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (none >= 0) none = AboveStandardStreams(none);
     if (none < 0) return fail(errno, {out[0], out[1], err[0], err[1], wake});
     int error = 0;
-    const pid_t pid = Spawn(args, env, none, out[1], err[1], error);
+    const pid_t pid = Spawn(args, invocation.folder, env, none, out[1], err[1], error);
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
     close(none);
     close(out[1]);

@@ -44,7 +44,8 @@ bool StackLimitFor(std::size_t argumentSpace, rlimit& limit)
 
 }  // namespace
 
-pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, int outFd, int errFd, int& error)
+pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, char* const* env, int inFd, int outFd,
+            int errFd, int& error)
 {
     rlimit raised{};
     const rlimit* stack = StackLimitFor(ArgumentSpace(args, env), raised) ? &raised : nullptr;
@@ -93,7 +94,8 @@ pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, in
         int failure = 0;
         // A process group of its own, so that a stop reaches whatever the packer starts;
         // the parent waits for the exec, so the group exists before it can be signalled.
-        if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
+        if (setpgid(0, 0) != 0 || (!folder.empty() && chdir(folder.c_str()) != 0) ||
+            sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
             dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
             sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             failure = errno;

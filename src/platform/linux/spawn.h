@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Starts args[0] with its standard input on `inFd`, its standard output on `outFd` and its
-// standard error on `errFd` (all above the standard streams), in the environment `env`;
+// Starts args[0] in `folder` (where not empty) with its standard input on `inFd`, its
+// standard output on `outFd` and its standard error on `errFd` (all above the standard
+// streams), in the environment `env`;
 // the pid, or -1 with the reason in `error`. No PATH search and no retry through /bin/sh
 // for a file that is not a program. The child's stack limit is raised where the kernel
 // would not take so long an argument list under the current one.
@@ -19,6 +20,7 @@ namespace platform {
 // a file. posix_spawn can only reset a signal to its default, so the child sets itself up
 // the way posix_spawn does it inside: vfork, which copies nothing of this process (a
 // fork of the whole program costs milliseconds and stalls the window meanwhile).
-pid_t Spawn(const std::vector<std::string>& args, char* const* env, int inFd, int outFd, int errFd, int& error);
+pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, char* const* env, int inFd, int outFd,
+            int errFd, int& error);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -13,11 +14,24 @@ std::string ProgramFileName()
     return std::string(buf, static_cast<size_t>(n));
 }
 
-void ChangeCurrentDirectory(const std::string& folder)
+bool ChangeCurrentDirectory(const std::string& folder)
 {
-    if (!folder.empty() && chdir(folder.c_str()) != 0) {
-        // Gone meanwhile: the current directory stays.
+    return !folder.empty() && chdir(folder.c_str()) == 0;
+}
+
+std::string CurrentDirectory()
+{
+    // Any length: a folder's path has no limit here.
+    std::string folder(PATH_MAX, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        folder.resize(folder.size() * 2);
     }
+    folder.resize(folder.find('\0'));
+    // "(unreachable)/..." names a folder outside this process's root: no path to it.
+    if (folder.empty() || folder.front() != '/') return {};
+    if (folder.back() != '/') folder += '/';
+    return folder;
 }
 
 rules::PathSyntax NativePathSyntax() { return rules::kPosixPathSyntax; }

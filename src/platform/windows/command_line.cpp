@@ -1,6 +1,8 @@
 #include "platform/windows/command_line.h"
 
 #include "platform/windows/wide_text.h"
+#include "rules/file_path.h"
+#include "rules/packer_arguments.h"
 #include "rules/windows_command_line.h"
 
 namespace platform {
@@ -19,8 +21,7 @@ Launch ProgramOf(const std::string& path)
     launch.commandLine = Wide(rules::QuoteProgram(path));
     if (!AnsiHolds(program)) {
         program = ProgramFile(std::move(program));
-        const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
-        launch.commandLine = L"\"" + program.substr(name) + L"\"";
+        launch.commandLine = L"\"" + program.substr(rules::LastPartAt(program, rules::kWindowsPathSyntax)) + L"\"";
         launch.application = program;
     }
     return launch;
@@ -30,7 +31,7 @@ Launch ProgramOf(const std::string& path)
 
 std::wstring ProgramFile(std::wstring program)
 {
-    const std::size_t name = program.find_last_of(L"\\:") + 1;  // 0 when there is none
+    const std::size_t name = rules::LastPartAt(program, rules::kWindowsPathSyntax);
     if (program.find(L'.', name) == std::wstring::npos) program += L".exe";
     return program;
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
-#include "rules/temporary_file.h"
+#include "rules/file_path.h"
 
 namespace platform {
 

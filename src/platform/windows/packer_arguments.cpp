@@ -4,6 +4,7 @@
 
 #include "platform/windows/command_line.h"
 #include "platform/windows/wide_text.h"
+#include "rules/file_path.h"
 
 namespace platform {
 
@@ -39,8 +40,9 @@ const rules::PatternSyntax kSyntax = [] {
 
 std::vector<rules::FolderEntry> FolderEntries(const std::string& folder)
 {
+    const bool inside = rules::LastPartAt(folder, rules::kWindowsPackerPathSyntax) == folder.size();
     WIN32_FIND_DATAW found;
-    const HANDLE find = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoBasic, &found,
+    const HANDLE find = FindFirstFileExW(Wide(folder + (inside ? "*" : "\\*")).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) return {};
     std::vector<rules::FolderEntry> entries;
@@ -57,16 +59,41 @@ const rules::PatternSyntax& NativePatternSyntax() { return kSyntax; }
 
 bool PackerTakes(const std::string& argument) { return AnsiHolds(Wide(argument)); }
 
-std::string LongFileName(const std::string& name)
+namespace {
+
+// The long form of a path; empty where there is no such file.
+std::wstring LongPath(const std::wstring& path)
 {
-    const std::wstring typed = Wide(name);
-    const DWORD size = GetLongPathNameW(typed.c_str(), nullptr, 0);
-    if (size == 0) return name;  // no such file: the packer says so
+    const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return {};
     std::wstring full(size, L'\0');
-    const DWORD length = GetLongPathNameW(typed.c_str(), full.data(), size);
-    if (length == 0 || length >= size) return name;
+    const DWORD length = GetLongPathNameW(path.c_str(), full.data(), size);
+    if (length == 0 || length >= size) return {};
     full.resize(length);
-    return Utf8(full);
+    return full;
+}
+
+}  // namespace
+
+std::string LongFileName(const std::string& folder, const std::string& name)
+{
+    // Read in the folder, and given back in the form it was typed in: whatever goes
+    // before the typed name's own parts ("", "\", "C:") in front of their long forms.
+    const rules::PathSyntax syntax = rules::kWindowsPackerPathSyntax;
+    const std::string path = rules::PathInFolder(folder, name, syntax);
+    const std::wstring full = LongPath(Wide(path));
+    if (full.empty()) return name;  // no such file: the packer says so
+    if (path == name) return Utf8(full);
+    std::size_t own = 0;  // where the typed name's own parts start
+    if (name.size() >= 2 && name[1] == ':') own = 2;
+    else if (name.front() == '\\' || name.front() == '/') own = 1;
+    const std::string base = path.substr(0, path.size() - (name.size() - own));
+    std::wstring longBase = LongPath(Wide(base));
+    if (!longBase.empty() && rules::LastPartAt(longBase, syntax) != longBase.size() &&
+        rules::LastPartAt(base, syntax) == base.size())
+        longBase += L'\\';
+    if (longBase.empty() || full.compare(0, longBase.size(), longBase) != 0) return name;
+    return name.substr(0, own) + Utf8(full.substr(longBase.size()));
 }
 
 bool UnmatchedPatternGoesAsTyped() { return false; }

@@ -106,12 +106,14 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
 
     // The system takes the program from the line's front, or from the path given apart; the
     // packer's runtime splits the rest into the same arguments. It starts suspended, so
-    // that it is in its job before it can start anything that would escape a stop.
+    // that it is in its job before it can start anything that would escape a stop; in
+    // the run's working folder.
     PROCESS_INFORMATION started{};
+    const std::wstring folder = Wide(invocation.folder);
     if (!CreateProcessW(launch.application.empty() ? nullptr : launch.application.c_str(),
                         launch.commandLine.data(), nullptr, nullptr, TRUE,
-                        PackerStartup::kCreationFlags | CREATE_SUSPENDED, nullptr, nullptr,
-                        startup.Info(), &started)) {
+                        PackerStartup::kCreationFlags | CREATE_SUSPENDED, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), startup.Info(), &started)) {
         return fail(GetLastError());
     }
     // The packer holds its own copies; with ours closed each pipe ends when the packer's

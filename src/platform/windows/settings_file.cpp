@@ -133,7 +133,7 @@ bool Running(DWORD process)
 void RemoveLeftTemps(const std::wstring& path)
 {
     const std::wstring prefix = TempPrefix(path);
-    const std::size_t folderEnd = path.find_last_of(L"\\/") + 1;
+    const std::size_t folderEnd = rules::LastPartAt(path, rules::kWindowsPathSyntax);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
-#include "rules/temporary_file.h"
 
 namespace platform {
 
@@ -23,11 +22,21 @@ std::string ProgramFileName()
     return {};
 }
 
-void ChangeCurrentDirectory(const std::string& folder)
+bool ChangeCurrentDirectory(const std::string& folder)
 {
-    if (!folder.empty() && !SetCurrentDirectoryW(Wide(folder).c_str())) {
-        // Gone meanwhile: the current directory stays.
-    }
+    return !folder.empty() && SetCurrentDirectoryW(Wide(folder).c_str());
+}
+
+std::string CurrentDirectory()
+{
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return {};
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size) return {};
+    folder.resize(length);
+    if (folder.back() != L'\\') folder += L'\\';
+    return Utf8(folder);
 }
 
 rules::PathSyntax NativePathSyntax() { return rules::kWindowsPathSyntax; }

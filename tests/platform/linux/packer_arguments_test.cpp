@@ -2,6 +2,8 @@
 // name is given as it is, and a name that starts with '-' comes as a file.
 
 #include "platform/packer_arguments.h"
+#include "platform/system.h"
+#include "rules/packer_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ protected:
     // The names the packer gets for a command's file field.
     static Names Given(const std::string& field)
     {
-        const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "/p/"));
+        const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "/p/"), CurrentDirectory());
         EXPECT_EQ(runs.refusal, PackerRuns::Refusal::None);
         if (runs.runs.size() != 1) return {};
         EXPECT_EQ(runs.runs[0].program, "/p/upx");

@@ -3,6 +3,8 @@
 // with '-' comes as a file.
 
 #include "platform/packer_arguments.h"
+#include "platform/system.h"
+#include "rules/packer_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ using Names = std::vector<std::string>;
 
 std::optional<Names> Given(const std::string& field)
 {
-    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "C:\\p\\"));
+    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "C:\\p\\"), CurrentDirectory());
     if (runs.refusal != PackerRuns::Refusal::None) return std::nullopt;
     EXPECT_EQ(runs.runs.size(), 1u);
     return rules::PackerArguments(runs.runs.at(0).arguments);
@@ -31,7 +33,7 @@ std::optional<Names> Given(const std::string& field)
 // Why a command is refused, and the names it says.
 std::pair<PackerRuns::Refusal, Names> Refused(const std::string& field)
 {
-    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "C:\\p\\"));
+    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", field, 7, "C:\\p\\"), CurrentDirectory());
     return {runs.refusal, runs.refused};
 }
 
@@ -123,7 +125,7 @@ TEST(PackerArguments, ManyNamesGoOverSeveralRuns)
         expected.push_back(std::string("\"") + name + "\"");  // as the line writes it
     }
     InFolder inScratch(scratch.Path());
-    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("", "-k *.exe", 9, "C:\\p\\"));
+    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("", "-k *.exe", 9, "C:\\p\\"), CurrentDirectory());
     ASSERT_EQ(runs.refusal, PackerRuns::Refusal::None);
     ASSERT_GT(runs.runs.size(), 1u);
     Names all;

@@ -4,6 +4,7 @@
 
 #include "platform/packer_process.h"
 #include "platform/packer_arguments.h"
+#include "rules/packer_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(PackerProcessTest, NamesTooManyForOneLineGoOverSeveralRuns)
         scratch_.File("many\\" + names.back());
     }
     InFolder inMany(many);
-    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", "*.exe \"a b\"", 7, folder_ + "\\"));
+    const PackerRuns runs = PackerRunsFor(rules::ComposeCommand("-t", "*.exe \"a b\"", 7, folder_ + "\\"), many);
     ASSERT_EQ(runs.refusal, PackerRuns::Refusal::None);
     ASSERT_EQ(runs.runs.size(), 2u);
     std::vector<std::string> got;
