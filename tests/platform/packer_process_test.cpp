@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,6 +77,33 @@ TEST_F(PackerProcessTest, UnstartablePackersFailWithTheirReasonAndLeaveNothingOp
     std::string output, errors;
     started.WaitForEnd(output, errors, kLimit);
     EXPECT_EQ(AwaitLines(record, 2).size(), 2u) << "the arguments did not reach the packer";
+}
+
+// The reports hand over each kept byte of standard output once, in its order: together the
+// first bytes of the output, where the rest, come after the last report, begins.
+TEST_F(PackerProcessTest, EachReportCarriesOnlyTheOutputKeptSinceTheLast)
+{
+    SetVariable("FAKE_UPX_TRICKLE", "12");
+    platform::PackerProcess process;
+    ASSERT_TRUE(process.Start(Command("a.exe")));
+    std::string reported;
+    int reports = 0;
+    std::string output, errors;
+    const platform::PackerEnd end = process.WaitForEnd(output, errors, kLimit,
+        [&](std::string_view fresh, const std::optional<rules::PackerProgress>&) {
+            ++reports;
+            reported += fresh;
+        });
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) expected += "trickle " + std::to_string(i) + "\n";
+    EXPECT_EQ(output, expected);
+    EXPECT_GE(reports, 1) << "the time going was never told";
+    ASSERT_LE(end.outputReported, output.size());
+    EXPECT_EQ(reported, output.substr(0, end.outputReported));
+    if (kReportsCarryOutput) {
+        EXPECT_GT(reports, 2);
+        EXPECT_GT(end.outputReported, 0u);
+    }
 }
 
 // The lingering helper holds both pipes, standard output and standard error.

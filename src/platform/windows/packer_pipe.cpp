@@ -12,7 +12,6 @@ namespace {
 // asked for. The packer never waits on it for long, as the worker drains the pipe while
 // the packer runs; the reads take what has gathered in bigger pieces.
 constexpr DWORD kPipeSize = 4000;
-constexpr DWORD kReadChunk = 64 * 1024;
 
 // What lets the current user alone open a pipe: an access list of one entry, for the user
 // this program runs as. Made once, in place (the descriptor points into its list).

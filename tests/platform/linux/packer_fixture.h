@@ -36,6 +36,8 @@ protected:
     // What a flood writes: far more than anything keeps.
     static constexpr const char* kFloodBytes = "100000000";
     static constexpr const char* kLineBreak = "\n";
+    // The reports during a run carry the output kept since the last.
+    static constexpr bool kReportsCarryOutput = true;
 
     PackerProcessTest()
     {

@@ -26,6 +26,9 @@ protected:
     // What a flood writes: far more than anything keeps.
     static constexpr const char* kFloodBytes = "20000000";
     static constexpr const char* kLineBreak = "\r\n";
+    // The output is the program's text only at the end (it comes in the packer's code
+    // page): the reports during a run tell only the time.
+    static constexpr bool kReportsCarryOutput = false;
 
     PackerProcessTest()
     {
