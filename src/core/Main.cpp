@@ -318,7 +318,6 @@ void TKelpraMain::FormDestroy()
 {
     // From here on no worker reaches the window; a run still going is left to itself.
     FGate->Close();
-    FWorker.reset();
     SaveSettings();
 }
 

@@ -127,8 +127,8 @@ private:
     bool FEditFileNameAdd = false;
     // Whether a run is going (0 or 1): the one place that says so.
     int FRunCount = 0;
-    // The worker of the run going, held only to stop it; let go of at its end or when the
-    // window goes, the run's thread keeping what it still needs.
+    // The worker of the run going, held to stop it; let go of at the run's end, or with
+    // the window, its thread then keeping what the run still needs.
     std::unique_ptr<TUPXThread> FWorker;
     std::vector<core::StatusPanel> StatusPanels;  // panel 0 is the status line
     LineList MemoLines;
