@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/UPXThrd.h"
+#include "core/run_texts.h"
 #include "core/texts.h"
 #include "core/ui_gate.h"
 #include "platform/packer_arguments.h"
@@ -98,7 +99,7 @@ void TKelpraMain::Exit1Click() { FView.Close(); }
 
 void TKelpraMain::Stop1Click()
 {
-    if (FWorker == nullptr) return;
+    if (FRunCount == 0) return;
     FWorker->Stop();
     // Asked once; the end of the run says when it has stopped.
     FView.SetStopMenuEnabled(false);
@@ -115,13 +116,14 @@ void TKelpraMain::About1Click()
 
 // --- commands ----------------------------------------------------------------------------
 
-void TKelpraMain::Compress1Click() { DoCommand(""); }
-void TKelpraMain::Decompress1Click() { DoCommand("-d"); }
-void TKelpraMain::Test1Click() { DoCommand("-t"); }
-void TKelpraMain::List1Click() { DoCommand("-l"); }
-void TKelpraMain::License1Click() { DoCommand("-L"); }
-void TKelpraMain::Help1Click() { DoCommand("-h"); }
-void TKelpraMain::Version1Click() { DoCommand("-V"); }
+// Each item passes its command's option; the table of commands says the rest.
+void TKelpraMain::Compress1Click() { DoCommand(rules::kCompress.option); }
+void TKelpraMain::Decompress1Click() { DoCommand(rules::kDecompress.option); }
+void TKelpraMain::Test1Click() { DoCommand(rules::kTest.option); }
+void TKelpraMain::List1Click() { DoCommand(rules::kList.option); }
+void TKelpraMain::License1Click() { DoCommand(rules::kLicense.option); }
+void TKelpraMain::Help1Click() { DoCommand(rules::kHelp.option); }
+void TKelpraMain::Version1Click() { DoCommand(rules::kVersion.option); }
 
 const std::string& TKelpraMain::ProgramFile()
 {
@@ -190,11 +192,13 @@ void TKelpraMain::RunPacker(const std::vector<rules::PackerInvocation>& Runs, co
     ++FRunCount;
     bool started = true;
     try {
-        FWorker = new TUPXThread(
+        FWorker = std::make_unique<TUPXThread>(
             Runs, FGate,
-            [this](int Index, const std::string& Text) { ShowStatus(Index, Text); },
-            [this](TUPXThread* Sender) { PackerTerminated(Sender); },
-            [this](const std::vector<std::string>& Lines, const std::string& Text) { ShowRunOutput(Lines, Text); });
+            [this] { ShowStatus(0, kStatusRunning); },
+            [this](const RunResult& Result) { PackerTerminated(Result); },
+            [this](const std::vector<std::string>& Lines, const RunProgress& Progress) {
+                ShowRunOutput(Lines, RunningStatusText(Progress.seconds, Progress.progress, Progress.position));
+            });
     } catch (const std::exception&) {
         // No thread could be made: no completion will follow.
         --FRunCount;
@@ -213,30 +217,30 @@ void TKelpraMain::RunPacker(const std::vector<rules::PackerInvocation>& Runs, co
         ShowStatus(0, kStatusStartFailed);
 }
 
-void TKelpraMain::PackerTerminated(TUPXThread* Sender)
+void TKelpraMain::PackerTerminated(const RunResult& Result)
 {
     --FRunCount;
-    FWorker = nullptr;  // it frees itself once this returns
-    const std::vector<std::string> outputLeft = Sender->GetOutputLinesLeft();
-    std::string errors = Sender->GetErrorOutput();
-    std::string reason = Sender->GetStartError();
-    const platform::PackerEnd end = Sender->GetEnd();
+    // Its thread lets go of it once this returns.
+    FWorker.reset();
+    // Heard unless blank: how the run ended, when that was not well.
+    ShowStatus(0, Result.startFailed ? std::string(kStatusStartFailed)
+                                     : EndStatusText(Result.end, TUPXThread::OutputLimit));
     {
         // The rest of the output (its lines came as the packer printed them), then the
         // packer's error lines, then why it could not start (only one
         // of the three parts is there then), then what was left out and how the packer
         // ended when that was abnormal, shown with one redraw.
         BulkUpdate update(MemoLines);
-        for (const std::string& line : outputLeft) MemoLines.Add(line);
-        AddOutputLines(errors);
-        AddOutputLines(reason);
-        for (const std::string& line : EndLines(end, TUPXThread::OutputLimit, Sender->GetRecovered()))
+        for (const std::string& line : Result.outputLinesLeft) MemoLines.Add(line);
+        AddOutputLines(Result.errorOutput);
+        AddOutputLines(Result.startError);
+        for (const std::string& line : EndLines(Result.end, TUPXThread::OutputLimit, Result.recovered))
             MemoLines.Add(line);
     }
     FView.SetCommandMenuEnabled(true);
     FView.SetStopMenuEnabled(false);
     // A run that ended well leaves the line blank, which is not heard: its end is said
-    // apart. Any other end was heard as the worker's last status text.
+    // apart. Any other end was heard as the status line said it above.
     if (StatusPanels[0].Text == " ") FView.Announce(kAnnounceFinished);
 }
 
@@ -315,7 +319,6 @@ void TKelpraMain::FormDestroy()
 {
     // From here on no worker reaches the window; a run still going is left to itself.
     FGate->Close();
-    FWorker = nullptr;
     SaveSettings();
 }
 

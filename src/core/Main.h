@@ -26,6 +26,7 @@ namespace core {
 class UiGate;
 
 class TUPXThread;
+struct RunResult;
 
 class TKelpraMain {
 public:
@@ -106,7 +107,8 @@ private:
     // Runs: the packer's runs, one after another (more than one only where its names need
     // more than one command line).
     void RunPacker(const std::vector<rules::PackerInvocation>& Runs, const std::string& EchoLine);
-    void PackerTerminated(TUPXThread* Sender);
+    // The completion handler: the run's end, worded into the status line and the pane.
+    void PackerTerminated(const RunResult& Result);
     void LoadSettings();
     void SaveSettings();
     void AddOutputLines(const std::string& Text);
@@ -123,10 +125,11 @@ private:
 
     // State, as the window holds it.
     bool FEditFileNameAdd = false;
+    // Whether a run is going (0 or 1): the one place that says so.
     int FRunCount = 0;
-    // The run's worker from its start until its completion handler, after which it frees
-    // itself; null when none is going.
-    TUPXThread* FWorker = nullptr;
+    // The worker of the run going, held to stop it; let go of at the run's end, or with
+    // the window, its thread then keeping what the run still needs.
+    std::unique_ptr<TUPXThread> FWorker;
     std::vector<core::StatusPanel> StatusPanels;  // panel 0 is the status line
     LineList MemoLines;
     TOpenDialog OpenDialog1;

@@ -5,28 +5,21 @@
 #include "platform/file_facts.h"
 #include "platform/system.h"
 #include "rules/packer_arguments.h"
+#include "rules/packer_command.h"
 #include "rules/temporary_file.h"
 
 namespace core {
-
-namespace {
-
-bool IsLevel(const std::string& option)
-{
-    return option == "--best" || (option.size() == 2 && option[0] == '-' && option[1] >= '1' && option[1] <= '9');
-}
-
-}  // namespace
 
 RunFiles::RunFiles(const std::vector<std::string>& packerArguments, const std::string& folder)
 {
     writes_ = rules::CommandWritesFiles(packerArguments);
     if (!writes_) return;
-    command_ = packerArguments.front() == "-d" ? 'd' : IsLevel(packerArguments.front()) ? 'c' : 0;
+    const rules::PackerMenuCommand* command = rules::CommandOfArguments(packerArguments);
+    command_ = command == &rules::kDecompress ? 'd' : command == &rules::kCompress ? 'c' : 0;
     // A field's option after the menu's may make it another command.
     for (std::size_t i = 1; i < packerArguments.size() && packerArguments[i] != "--"; ++i) {
-        if (packerArguments[i] == "-d" && command_ == 'c') command_ = 0;
-        if (IsLevel(packerArguments[i]) && command_ == 'd') command_ = 0;
+        if (packerArguments[i] == rules::kDecompress.option && command_ == 'c') command_ = 0;
+        if (rules::IsLevelOption(packerArguments[i]) && command_ == 'd') command_ = 0;
     }
     arguments_ = packerArguments;
     const rules::PathSyntax syntax = platform::PackerPathSyntax();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/packer_command.h"
 #include "rules/temporary_file.h"
 
 namespace rules {
@@ -17,10 +18,8 @@ bool IsRunFile(const FileIdentity& id, const std::vector<FileIdentity>& runFiles
 
 bool CommandWritesFiles(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty()) return false;
-    const std::string& first = arguments.front();
-    if (first == "-d" || first == "--best") return true;
-    return first.size() == 2 && first[0] == '-' && first[1] >= '1' && first[1] <= '9';
+    const PackerMenuCommand* command = CommandOfArguments(arguments);
+    return command && command->writesFiles;
 }
 
 bool SafeToEnd(const std::vector<HeldFile>& held, const std::vector<FileIdentity>& runFiles,

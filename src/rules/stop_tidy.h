@@ -39,7 +39,8 @@ struct HeldFile {
     std::string path;  // the system's name for it at that moment
 };
 
-// Whether a command writes files (a level or "-d" first): only those get a tidy-up.
+// Whether the command the arguments begin with writes files, as its row of the menu's
+// commands says (a level or "-d" first): only those get a tidy-up.
 bool CommandWritesFiles(const std::vector<std::string>& arguments);
 
 // Whether a held file lies under a name the packer makes for one of the run's files (its

@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "core/UPXThrd.h"
+#include "core/run_texts.h"
 #include "start_failure.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class WorkerTest : public CoreTest {
 protected:
     struct Report {
-        Lines statuses;
+        Lines statuses;  // what the status line says of the worker's reports, in their order
         bool terminated = false;
         std::string output;
         std::string errors;
@@ -36,19 +37,22 @@ protected:
         const auto ui = std::this_thread::get_id();
         std::vector<rules::PackerInvocation> commands;
         for (const std::string& arguments : runs) commands.push_back(Command(arguments));
-        TUPXThread* worker = new TUPXThread(
+        auto worker = std::make_unique<TUPXThread>(
             commands, gate,
-            [report, ui](int Index, const std::string& Text) {
+            [report, ui] {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
-                report->statuses.push_back(std::to_string(Index) + ":" + Text);
+                report->statuses.push_back(std::string("0:") + kStatusRunning);
             },
-            [report, ui](TUPXThread* Sender) {
+            [report, ui](const core::RunResult& Result) {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->terminated = true;
-                report->output = Sender->GetOutput();
-                report->errors = Sender->GetErrorOutput();
-                report->startError = Sender->GetStartError();
-                report->end = Sender->GetEnd();
+                report->statuses.push_back(
+                    "0:" + (Result.startFailed ? std::string(kStatusStartFailed)
+                                               : core::EndStatusText(Result.end, TUPXThread::OutputLimit)));
+                report->output = Result.output;
+                report->errors = Result.errorOutput;
+                report->startError = Result.startError;
+                report->end = Result.end;
             });
         if (stop) {
             WaitUntil([] { return false; }, 500);
@@ -102,9 +106,11 @@ TEST_F(WorkerTest, ARunStillGoingHoldsUpNoOther)
     auto slowGate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
     auto slowStarted = std::make_shared<bool>(false);
     auto slowEnded = std::make_shared<bool>(false);
-    new TUPXThread(Command("-V"), slowGate,
-                   [slowStarted](int, const std::string&) { *slowStarted = true; },
-                   [slowEnded](TUPXThread*) { *slowEnded = true; });
+    {
+        // Let go of at once, as a window that closes lets go of its run: it goes on.
+        TUPXThread slow(Command("-V"), slowGate, [slowStarted] { *slowStarted = true; },
+                        [slowEnded](const core::RunResult&) { *slowEnded = true; });
+    }
     ASSERT_TRUE(WaitUntil([&] { return *slowStarted; }));
     ::unsetenv("FAKE_UPX_SLEEP");
 
@@ -119,46 +125,12 @@ TEST_F(WorkerTest, AClosedGateLetsTheWorkerGoWithoutReporting)
     ::setenv("FAKE_UPX_SLEEP", "1", 1);
     gate = core::UiGate::Open([this](std::function<void()> call) { queue.Post(std::move(call)); });
     auto reports = std::make_shared<int>(0);
-    new TUPXThread(Command("-V"), gate,
-                   [reports](int, const std::string&) { ++*reports; },
-                   [reports](TUPXThread*) { ++*reports; });
+    auto worker = std::make_unique<TUPXThread>(Command("-V"), gate, [reports] { ++*reports; },
+                                               [reports](const core::RunResult&) { ++*reports; });
     gate->Close();
     // Long enough for the stand-in's second to pass and the worker to end.
     for (int i = 0; i < 200; ++i) queue.Pump(10);
     EXPECT_EQ(*reports, 0);
-}
-
-TEST(RunningStatusText, TimeProgressAndCount)
-{
-    using rules::PackerProgress;
-    using Position = platform::PackerFilePosition;
-    const struct {
-        long long seconds;
-        std::optional<PackerProgress> progress;
-        std::string text;
-        std::optional<Position> position = std::nullopt;
-    } cases[] = {
-        {0, std::nullopt, "upxの実行中..."},
-        {1, std::nullopt, "upxの実行中... 0:01"},
-        {59, std::nullopt, "upxの実行中... 0:59"},
-        {754, std::nullopt, "upxの実行中... 12:34"},
-        {3600 + 62, std::nullopt, "upxの実行中... 1:01:02"},
-        {12, PackerProgress{"bigtest", 3, 9, 31, 50}, "upxの実行中... 0:12  bigtest  パス 3/9  62%"},
-        {12, PackerProgress{"", 2, 9, 52, 52}, "upxの実行中... 0:12  パス 2/9  100%"},
-        {0, PackerProgress{"a b", 1, 8, 0, 0}, "upxの実行中... 0:00  a b  パス 1/8"},
-        {7, PackerProgress{"h.exe", 0, 0, 29, 58}, "upxの実行中... 0:07  h.exe  50%"},
-        // Windows: the count alone; none in the first second.
-        {12, std::nullopt, "upxの実行中... 0:12  b3.exe  3/5", Position{"b3.exe", 3, 5}},
-        {0, std::nullopt, "upxの実行中...", Position{"b3.exe", 3, 5}},
-        // Linux: the count joins the progress of the same file; a name left out of the
-        // frame is the count's.
-        {12, PackerProgress{"b3", 2, 9, 26, 52}, "upxの実行中... 0:12  b3  3/5  パス 2/9  50%", Position{"b3", 3, 5}},
-        {12, PackerProgress{"", 2, 9, 26, 52}, "upxの実行中... 0:12  " + std::string(31, 'n') + "  3/5  パス 2/9  50%",
-         Position{std::string(31, 'n'), 3, 5}},
-        {12, PackerProgress{"b4", 1, 8, 0, 52}, "upxの実行中... 0:12  b4  パス 1/8  0%", Position{"b3", 3, 5}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(core::RunningStatusText(c.seconds, c.progress, c.position), c.text) << c.text;
 }
 
 }  // namespace

@@ -120,4 +120,42 @@ TEST(ComposeCommand, FileWordsKeepWhetherTheyWereQuoted)
                   {"-3", false, {}}, {"*.exe", true, {0}}, {"a b.exe", true, {}}, {"c", false, {}}}));
 }
 
+// The packer's arguments name their command by its option or, for Compress, by a level;
+// nothing else names one (the stop's tidy-up and the run's files go by it).
+TEST(CommandOfArguments, TheOptionOrALevelFirst)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const rules::PackerMenuCommand* command;
+    } cases[] = {
+        {{"-1", "a"}, &rules::kCompress}, {{"-9", "a"}, &rules::kCompress}, {{"--best", "a"}, &rules::kCompress},
+        {{"-d", "a"}, &rules::kDecompress}, {{"-t", "*.*"}, &rules::kTest}, {{"-l", "a"}, &rules::kList},
+        {{"-L"}, &rules::kLicense}, {{"-h"}, &rules::kHelp}, {{"-V"}, &rules::kVersion},
+        {{}, nullptr}, {{""}, nullptr}, {{"-10", "a"}, nullptr}, {{"-0", "a"}, nullptr}, {{"-v"}, nullptr},
+        {{"--best=1"}, nullptr}, {{"a", "-d"}, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::CommandOfArguments(c.arguments), c.command) << ::testing::PrintToString(c.arguments);
+}
+
+// Each item's option finds its own row, exactly; an option of none is passed with the field
+// and writes nothing.
+TEST(MenuCommand, EachOptionItsRow)
+{
+    const struct {
+        const char* option;
+        const rules::PackerMenuCommand* command;
+    } cases[] = {
+        {"", &rules::kCompress}, {"-d", &rules::kDecompress}, {"-t", &rules::kTest}, {"-l", &rules::kList},
+        {"-L", &rules::kLicense}, {"-h", &rules::kHelp}, {"-V", &rules::kVersion},
+    };
+    for (const auto& c : cases) EXPECT_EQ(&rules::MenuCommand(c.option), c.command) << c.option;
+    for (const char* other : {"-v", "-D", "--help", " -d"}) {
+        const rules::PackerMenuCommand& command = rules::MenuCommand(other);
+        EXPECT_TRUE(command.takesFiles) << other;
+        EXPECT_EQ(command.emptyField, rules::EmptyField::Nothing) << other;
+        EXPECT_FALSE(command.writesFiles) << other;
+    }
+}
+
 }  // namespace
