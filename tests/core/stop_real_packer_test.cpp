@@ -317,7 +317,13 @@ TEST_F(StopRealPackerTest, OneFileUnderTwoNamesKeepsItsResult)
         RunAndStopAt("unlink:1");
         EXPECT_TRUE(PackedWhole(work / "p1"));
         EXPECT_EQ(Mode(work / "p1"), 0755u);
-        EXPECT_EQ(Tidied(), Lines{kPacked + field.substr(0, field.find(' '))});
+        // The packer goes on until its result is whole; on a busy machine it may reach the
+        // second name meanwhile and be ended with that run's temporary file just made,
+        // which then goes too. Either way the file's own result stays.
+        const Lines packed{kPacked + field.substr(0, field.find(' '))};
+        const Lines packedAndSecondRemoved{kRemoved + field.substr(0, field.find(' ')) + ".upx", packed.front()};
+        const Lines tidied = Tidied();
+        EXPECT_TRUE(tidied == packed || tidied == packedAndSecondRemoved) << ::testing::PrintToString(tidied);
         EXPECT_EQ(WorkFiles(), (std::set<std::string>{"l", "p1", "p2"}));
     }
 }
