@@ -90,11 +90,13 @@ changed()
 }
 field() { keys alt+n ctrl+a BackSpace; type_text "$1"; expect_text EditFileName1 "$1"; }
 # packs TEXT LAST: Compress with TEXT runs the packer to its report's line LAST, ending well.
+# The pane is this command's when its echo line is there (as the probe writes it, a
+# pattern of its own): the last run's report may end in the same line.
 packs()
 {
     field "$1"
     menu c c
-    expect_like "text Memo1" "*$(esc "$2")*" 120
+    expect_like "text Memo1" "*$(esc "$(esc ">upx -7 $1")")*$(esc "$2")*" 120
     expect_text StatusBar1 " " 10
 }
 # refused TEXT STATUS NAME...: Compress with TEXT is refused, the status line saying
