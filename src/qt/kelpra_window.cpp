@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,8 +17,12 @@
 
 namespace {
 
-QFont PixelFont(const QStringList& families)
+QFont PixelFont(QStringList families)
 {
+    // Faces this system lacks are left out in front: for each, Qt would ask fontconfig for
+    // its substitutes, script by script, and still take the next face named here. With
+    // none of them here, the whole list, for the system's substitute.
+    while (families.size() > 1 && !QFontDatabase::hasFamily(families.first())) families.removeFirst();
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(core::kForm.FontPixels);
