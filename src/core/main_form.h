@@ -13,27 +13,27 @@
 
 namespace core {
 
-enum class TControlKind { Panel, Label, Edit, Button, TrackBar, Memo, StatusBar };
+enum class ControlKind { Panel, Label, Edit, Button, TrackBar, Memo, StatusBar };
 
 // The font a control shows its text in.
-enum class TFontKind {
+enum class FontKind {
     Window,  // the window's proportional face
     Fixed,   // the output pane's fixed-pitch face
     System,  // the system's own for that kind of control
 };
 
-struct TRect {
+struct Rect {
     int Left, Top, Width, Height;
 };
 
 struct ControlDescription {
     const char* Name;
-    TControlKind Kind;
+    ControlKind Kind;
     const char* Parent;  // a control's name, or "" for the window's client area
     const char* Caption;
-    TRect Bounds;  // in the parent, at the design size; a label's size follows its text
+    Rect Bounds;  // in the parent, at the design size; a label's size follows its text
     const char* AccessibleName;  // "" where the caption speaks for the control
-    TFontKind Font;
+    FontKind Font;
     bool TabStop;
     bool Centred;              // a label's text
     const char* FocusControl;  // where a label's mnemonic moves the focus, or ""
@@ -42,20 +42,20 @@ struct ControlDescription {
 // In creation order, which is also the order of Tab; a label comes right before the
 // control its mnemonic leads to.
 inline constexpr ControlDescription kControls[] = {
-    {"Panel1", TControlKind::Panel, "", "", {0, 0, 536, 105}, "入力", TFontKind::Window, false, false, ""},
-    {"Label1", TControlKind::Label, "Panel1", "ファイル名(&N):", {8, 12, 71, 12}, "", TFontKind::Window, false, false, "EditFileName1"},
-    {"EditFileName1", TControlKind::Edit, "Panel1", "", {96, 8, 345, 20}, "ファイル名", TFontKind::Window, true, false, ""},
-    {"ButtonBrowse", TControlKind::Button, "Panel1", "...", {448, 8, 20, 20}, "参照", TFontKind::Window, true, false, ""},
-    {"Label2", TControlKind::Label, "Panel1", "圧縮レベル(&L):", {8, 64, 73, 12}, "", TFontKind::Window, false, false, "TrackBar1"},
-    {"TrackBar1", TControlKind::TrackBar, "Panel1", "", {90, 56, 356, 25}, "圧縮レベル", TFontKind::Window, true, false, ""},
-    {"Label3", TControlKind::Label, "Panel1", "速度重視", {72, 40, 48, 12}, "", TFontKind::Window, false, true, ""},
-    {"Label4", TControlKind::Label, "Panel1", "圧縮率重視", {408, 40, 60, 12}, "", TFontKind::Window, false, true, ""},
-    {"Label5", TControlKind::Label, "Panel1", "1", {88, 80, 6, 12}, "", TFontKind::Window, false, true, ""},
-    {"Label6", TControlKind::Label, "Panel1", "best", {424, 80, 22, 12}, "", TFontKind::Window, false, true, ""},
-    {"Label7", TControlKind::Label, "Panel1", "9", {392, 80, 6, 12}, "", TFontKind::Window, false, true, ""},
-    {"Label8", TControlKind::Label, "Panel1", "7", {312, 80, 6, 12}, "", TFontKind::Window, false, true, ""},
-    {"Memo1", TControlKind::Memo, "", "", {0, 105, 536, 222}, "出力", TFontKind::Fixed, true, false, ""},
-    {"StatusBar1", TControlKind::StatusBar, "", "", {0, 327, 536, 19}, "状態", TFontKind::System, false, false, ""},
+    {"Panel1", ControlKind::Panel, "", "", {0, 0, 536, 105}, "入力", FontKind::Window, false, false, ""},
+    {"Label1", ControlKind::Label, "Panel1", "ファイル名(&N):", {8, 12, 71, 12}, "", FontKind::Window, false, false, "EditFileName1"},
+    {"EditFileName1", ControlKind::Edit, "Panel1", "", {96, 8, 345, 20}, "ファイル名", FontKind::Window, true, false, ""},
+    {"ButtonBrowse", ControlKind::Button, "Panel1", "...", {448, 8, 20, 20}, "参照", FontKind::Window, true, false, ""},
+    {"Label2", ControlKind::Label, "Panel1", "圧縮レベル(&L):", {8, 64, 73, 12}, "", FontKind::Window, false, false, "TrackBar1"},
+    {"TrackBar1", ControlKind::TrackBar, "Panel1", "", {90, 56, 356, 25}, "圧縮レベル", FontKind::Window, true, false, ""},
+    {"Label3", ControlKind::Label, "Panel1", "速度重視", {72, 40, 48, 12}, "", FontKind::Window, false, true, ""},
+    {"Label4", ControlKind::Label, "Panel1", "圧縮率重視", {408, 40, 60, 12}, "", FontKind::Window, false, true, ""},
+    {"Label5", ControlKind::Label, "Panel1", "1", {88, 80, 6, 12}, "", FontKind::Window, false, true, ""},
+    {"Label6", ControlKind::Label, "Panel1", "best", {424, 80, 22, 12}, "", FontKind::Window, false, true, ""},
+    {"Label7", ControlKind::Label, "Panel1", "9", {392, 80, 6, 12}, "", FontKind::Window, false, true, ""},
+    {"Label8", ControlKind::Label, "Panel1", "7", {312, 80, 6, 12}, "", FontKind::Window, false, true, ""},
+    {"Memo1", ControlKind::Memo, "", "", {0, 105, 536, 222}, "出力", FontKind::Fixed, true, false, ""},
+    {"StatusBar1", ControlKind::StatusBar, "", "", {0, 327, 536, 19}, "状態", FontKind::System, false, false, ""},
 };
 inline constexpr std::size_t kControlCount = std::size(kControls);
 
@@ -85,30 +85,30 @@ inline constexpr FormDescription kForm = {
     "KelpraMain", "Kelpra", 245, 131, 536, 346, "ＭＳ Ｐゴシック", "ＭＳ ゴシック", 12,
     "MainMenu1", "メニューバー"};
 
-enum class TMenuKind { Menu, Item, Separator };
+enum class MenuKind { Menu, Item, Separator };
 
 struct MenuDescription {
     const char* Name;
-    TMenuKind Kind;  // a menu on the bar, or an entry of the menu before it
+    MenuKind Kind;  // a menu on the bar, or an entry of the menu before it
     const char* Caption;
     void (*OnClick)(TKelpraMain& Form);  // items only: calls the handler of that name
 };
 
 inline constexpr MenuDescription kMenus[] = {
-    {"File1", TMenuKind::Menu, "ファイル(&F)", nullptr},
-    {"Stop1", TMenuKind::Item, "upxを中止(&S)", [](TKelpraMain& f) { f.Stop1Click(); }},
-    {"Exit1", TMenuKind::Item, "終了(&X)", [](TKelpraMain& f) { f.Exit1Click(); }},
-    {"Command1", TMenuKind::Menu, "コマンド(&C)", nullptr},
-    {"Compress1", TMenuKind::Item, "圧縮(&C)", [](TKelpraMain& f) { f.Compress1Click(); }},
-    {"Decompress1", TMenuKind::Item, "復元(&D)", [](TKelpraMain& f) { f.Decompress1Click(); }},
-    {"Test1", TMenuKind::Item, "検査(&T)", [](TKelpraMain& f) { f.Test1Click(); }},
-    {"List1", TMenuKind::Item, "一覧(&L)", [](TKelpraMain& f) { f.List1Click(); }},
-    {"N1", TMenuKind::Separator, "-", nullptr},
-    {"License1", TMenuKind::Item, "ライセンス表示(&S)", [](TKelpraMain& f) { f.License1Click(); }},
-    {"Help1", TMenuKind::Item, "ヘルプ(&H)", [](TKelpraMain& f) { f.Help1Click(); }},
-    {"Version1", TMenuKind::Item, "バージョン(&V)", [](TKelpraMain& f) { f.Version1Click(); }},
-    {"Help2", TMenuKind::Menu, "ヘルプ(&H)", nullptr},
-    {"About1", TMenuKind::Item, "バージョン情報(&A)...", [](TKelpraMain& f) { f.About1Click(); }},
+    {"File1", MenuKind::Menu, "ファイル(&F)", nullptr},
+    {"Stop1", MenuKind::Item, "upxを中止(&S)", [](TKelpraMain& f) { f.Stop1Click(); }},
+    {"Exit1", MenuKind::Item, "終了(&X)", [](TKelpraMain& f) { f.Exit1Click(); }},
+    {"Command1", MenuKind::Menu, "コマンド(&C)", nullptr},
+    {"Compress1", MenuKind::Item, "圧縮(&C)", [](TKelpraMain& f) { f.Compress1Click(); }},
+    {"Decompress1", MenuKind::Item, "復元(&D)", [](TKelpraMain& f) { f.Decompress1Click(); }},
+    {"Test1", MenuKind::Item, "検査(&T)", [](TKelpraMain& f) { f.Test1Click(); }},
+    {"List1", MenuKind::Item, "一覧(&L)", [](TKelpraMain& f) { f.List1Click(); }},
+    {"N1", MenuKind::Separator, "-", nullptr},
+    {"License1", MenuKind::Item, "ライセンス表示(&S)", [](TKelpraMain& f) { f.License1Click(); }},
+    {"Help1", MenuKind::Item, "ヘルプ(&H)", [](TKelpraMain& f) { f.Help1Click(); }},
+    {"Version1", MenuKind::Item, "バージョン(&V)", [](TKelpraMain& f) { f.Version1Click(); }},
+    {"Help2", MenuKind::Menu, "ヘルプ(&H)", nullptr},
+    {"About1", MenuKind::Item, "バージョン情報(&A)...", [](TKelpraMain& f) { f.About1Click(); }},
 };
 inline constexpr std::size_t kMenuCount = std::size(kMenus);
 

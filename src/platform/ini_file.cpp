@@ -8,31 +8,31 @@
 
 namespace platform {
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+TIniFile::TIniFile(std::string path) : FPath(std::move(path)) {}
 
 const std::optional<rules::ProfileFile>& TIniFile::Content()
 {
-    if (!loaded_) {
-        if (std::optional<std::string> bytes = ReadSettingsFile(path_, &tooLarge_))
-            content_ = rules::DecodeProfileFile(std::move(*bytes));
-        loaded_ = true;
+    if (!FLoaded) {
+        if (std::optional<std::string> bytes = ReadSettingsFile(FPath, &FTooLarge))
+            FContent = rules::DecodeProfileFile(std::move(*bytes));
+        FLoaded = true;
     }
-    return content_;
+    return FContent;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def)
 {
     const std::optional<rules::ProfileFile>& content = Content();
-    if (tooLarge_) throw IniTooLargeError(path_);
+    if (FTooLarge) throw IniTooLargeError(FPath);
     if (!content) return def;
     const std::string_view text = content->text;
-    if (!readSectionAt_ || readSection_ != section) {
-        readSection_ = section;
-        readSectionAt_ = rules::FindProfileSection(text, section);
+    if (!FReadSectionAt || FReadSection != section) {
+        FReadSection = section;
+        FReadSectionAt = rules::FindProfileSection(text, section);
     }
-    if (*readSectionAt_ == std::string::npos) return def;
+    if (*FReadSectionAt == std::string::npos) return def;
     const std::optional<std::string> value =
-        rules::ReadProfileString(text.substr(*readSectionAt_), section, key);
+        rules::ReadProfileString(text.substr(*FReadSectionAt), section, key);
     return value ? rules::ParseProfileInteger(*value, def) : def;
 }
 
@@ -45,11 +45,11 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 {
     // A file that is there but cannot be read cannot be edited either; UpdateFile says so.
     if (Content()) {
-        content_->text = rules::WriteProfileString(std::move(content_->text), section, key,
+        FContent->text = rules::WriteProfileString(std::move(FContent->text), section, key,
                                                    std::to_string(value), kSettingsLineEnd);
     }
-    readSectionAt_.reset();
-    changed_ = true;
+    FReadSectionAt.reset();
+    FChanged = true;
 }
 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
@@ -59,21 +59,21 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 
 void TIniFile::UpdateFile()
 {
-    if (!changed_ || tooLarge_) return;  // said when it was read; left as it is
+    if (!FChanged || FTooLarge) return;  // said when it was read; left as it is
     // An 8-bit file's text is its bytes: written as it is, without a copy.
     std::string reason;
     const bool ok =
-        content_ && (content_->encoding == rules::ProfileEncoding::Bytes
-                         ? ReplaceSettingsFile(path_, content_->text, &reason)
-                         : ReplaceSettingsFile(path_, rules::EncodeProfileFile(*content_), &reason));
+        FContent && (FContent->encoding == rules::ProfileEncoding::Bytes
+                         ? ReplaceSettingsFile(FPath, FContent->text, &reason)
+                         : ReplaceSettingsFile(FPath, rules::EncodeProfileFile(*FContent), &reason));
     // A file there that could not be read is left as it is; the system told no reason then.
     if (!ok) {
         // The error report ends the text with its own full stop.
         for (const std::string_view stop : {".", "。"})
             if (reason.ends_with(stop)) reason.resize(reason.size() - stop.size());
-        throw IniWriteError(path_, reason);
+        throw IniWriteError(FPath, reason);
     }
-    changed_ = false;
+    FChanged = false;
 }
 
 }  // namespace platform

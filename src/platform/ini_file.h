@@ -23,14 +23,14 @@ namespace platform {
 class IniWriteError : public std::runtime_error {
 public:
     IniWriteError(std::string path, std::string reason)
-        : std::runtime_error("cannot write " + path), path_(std::move(path)), reason_(std::move(reason))
+        : std::runtime_error("cannot write " + path), FPath(std::move(path)), reason_(std::move(reason))
     {
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return FPath; }
     const std::string& reason() const { return reason_; }
 
 private:
-    std::string path_;
+    std::string FPath;
     std::string reason_;
 };
 
@@ -40,13 +40,13 @@ private:
 class IniTooLargeError : public std::runtime_error {
 public:
     explicit IniTooLargeError(std::string path)
-        : std::runtime_error("too large for a settings file: " + path), path_(std::move(path))
+        : std::runtime_error("too large for a settings file: " + path), FPath(std::move(path))
     {
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return FPath; }
 
 private:
-    std::string path_;
+    std::string FPath;
 };
 
 class TIniFile {
@@ -54,7 +54,7 @@ public:
     // Creating the object does not touch the file.
     explicit TIniFile(std::string path);
 
-    const std::string& FileName() const { return path_; }
+    const std::string& FileName() const { return FPath; }
 
     // A missing file, section or key, or a value that is not a number, gives `def`.
     // Throws IniTooLargeError for a file too large to be a settings file.
@@ -76,15 +76,15 @@ private:
     // The file's text as read; nullopt when it exists but cannot be read.
     const std::optional<rules::ProfileFile>& Content();
 
-    std::string path_;
-    bool loaded_ = false;
-    bool changed_ = false;
-    bool tooLarge_ = false;
-    std::optional<rules::ProfileFile> content_;
+    std::string FPath;
+    bool FLoaded = false;
+    bool FChanged = false;
+    bool FTooLarge = false;
+    std::optional<rules::ProfileFile> FContent;
     // The section last read from and where it starts in the text, until the next write:
     // reading several keys of a large file looks for their section once.
-    std::string readSection_;
-    std::optional<std::size_t> readSectionAt_;
+    std::string FReadSection;
+    std::optional<std::size_t> FReadSectionAt;
 };
 
 }  // namespace platform

@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-TDesktopHooks DesktopHooks;
+DesktopHooks desktopHooks;
 
 namespace {
 
@@ -116,17 +116,17 @@ core::OpenDialogResult OpenFiles(QWidget* owner, const core::OpenDialogSetup& se
 
 }  // namespace
 
-TDesktopHooks::TDesktopHooks()
-    : AlertSound([] { QApplication::beep(); }),
-      ShowMessageBox([](QWidget* owner, const QString& text, const QString& caption, bool error) {
+DesktopHooks::DesktopHooks()
+    : alertSound([] { QApplication::beep(); }),
+      showMessageBox([](QWidget* owner, const QString& text, const QString& caption, bool error) {
           QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                           QMessageBox::Ok, owner);
           box.exec();
       }),
-      OpenFiles(::OpenFiles),
+      openFiles(::OpenFiles),
       // The keyboard as it is now: a close from the window manager brings no key event,
       // so the modifiers of the last event may be long out of date.
-      ShiftHeld([] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); })
+      shiftHeld([] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); })
 {
 }
 

@@ -15,19 +15,19 @@
 class QWidget;
 class QWindow;
 
-struct TDesktopHooks {
-    std::function<void()> AlertSound;
+struct DesktopHooks {
+    std::function<void()> alertSound;
     // A modal message box: text, caption, with an error icon or none.
     std::function<void(QWidget* owner, const QString& text, const QString& caption, bool error)>
-        ShowMessageBox;
+        showMessageBox;
     // Runs the open dialog; the chosen full paths when Chosen.
     std::function<core::OpenDialogResult(QWidget* owner, const core::OpenDialogSetup& setup,
                                           std::vector<std::string>& files)>
-        OpenFiles;
-    std::function<bool()> ShiftHeld;
-    TDesktopHooks();  // the real desktop
+        openFiles;
+    std::function<bool()> shiftHeld;
+    DesktopHooks();  // the real desktop
 };
-extern TDesktopHooks DesktopHooks;
+extern DesktopHooks desktopHooks;
 
 // The frame a window manager has drawn around the window, as it states it; nullopt while
 // it has stated none (the window is not framed yet). Where no window manager states frames

@@ -4,11 +4,8 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QMimeData>
-#include <QScreen>
-#include <QStyle>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -17,23 +14,15 @@
 #include "core/ui_gate.h"
 #include "qt/text.h"
 #include "rules/field_text.h"
-#include "rules/output_lines.h"
 
 namespace {
 
-// A pane line in its pieces, each a paragraph of its own.
-void AppendPaneLine(QString& text, const std::string& line)
+QFont PixelFont(QStringList families)
 {
-    bool first = true;
-    for (const std::string& piece : rules::PaneLinePieces(line)) {
-        if (!first) text += '\n';
-        text += ToQt(piece);
-        first = false;
-    }
-}
-
-QFont PixelFont(const QStringList& families)
-{
+    // Faces this system lacks are left out in front: for each, Qt would ask fontconfig for
+    // its substitutes, script by script, and still take the next face named here. With
+    // none of them here, the whole list, for the system's substitute.
+    while (families.size() > 1 && !QFontDatabase::hasFamily(families.first())) families.removeFirst();
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(core::kForm.FontPixels);
@@ -42,14 +31,14 @@ QFont PixelFont(const QStringList& families)
 }
 
 // The faces of the description first, then those that draw Japanese here.
-QFont ControlFont(core::TFontKind kind)
+QFont ControlFont(core::FontKind kind)
 {
     switch (kind) {
-    case core::TFontKind::Window:
+    case core::FontKind::Window:
         return PixelFont({ToQt(core::kForm.Font), "IPAPGothic", "IPAGothic"});
-    case core::TFontKind::Fixed:
+    case core::FontKind::Fixed:
         return PixelFont({ToQt(core::kForm.FixedFont), "IPAGothic"});
-    case core::TFontKind::System:
+    case core::FontKind::System:
         break;
     }
     return QApplication::font();
@@ -69,12 +58,27 @@ std::shared_ptr<core::UiGate> OpenUiGate()
 
 TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
 {
+    SetUpForm();
+    MakeMenus();
+    MakeControls();
+    NameControls();
+    FKelpra = std::make_unique<core::TKelpraMain>(*this, OpenUiGate());
+    if (programFileName) FKelpra->ProgramFileName = std::move(programFileName);
+    ForwardEvents();
+    TakeDrops();
+    PlaceAtDesignSize();
+}
+
+void TKelpraWindow::SetUpForm()
+{
     setObjectName(QLatin1String(core::kForm.Name));
     setWindowTitle(ToQt(core::kForm.Caption));
-    setFont(ControlFont(core::TFontKind::Window));
+    setFont(ControlFont(core::FontKind::Window));
     setBackgroundRole(QPalette::Button);
+}
 
-    MakeMenus();
+void TKelpraWindow::MakeControls()
+{
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
@@ -88,11 +92,11 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
             // The client area is a column: the panel on top, the pane taking what the
             // panel and the status bar leave.
             control->setParent(client);
-            column->addWidget(control, d.Kind == core::TControlKind::Memo ? 1 : 0);
+            column->addWidget(control, d.Kind == core::ControlKind::Memo ? 1 : 0);
         }
         control->setObjectName(QLatin1String(d.Name));
         if (*d.AccessibleName) control->setAccessibleName(ToQt(d.AccessibleName));
-        if (d.Font == core::TFontKind::Fixed) control->setFont(ControlFont(d.Font));
+        if (d.Font == core::FontKind::Fixed) control->setFont(ControlFont(d.Font));
         control->setFocusPolicy(d.TabStop ? Qt::StrongFocus : Qt::NoFocus);
         if (d.TabStop) {
             if (previousTabStop) setTabOrder(previousTabStop, control);
@@ -104,7 +108,10 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
         if (*d.FocusControl) Control<QLabel>(d.Name)->setBuddy(Control<QWidget>(d.FocusControl));
     for (int i = 0; i < rules::kSliderCaptionCount; ++i)
         FSliderCaptions[i] = Control<QLabel>(core::kSliderCaptions[i]);
+}
 
+void TKelpraWindow::NameControls()
+{
     StatusBar1 = Control<TStatusBar>("StatusBar1");
     Memo1 = Control<QPlainTextEdit>("Memo1");
     Panel1 = Control<QWidget>("Panel1");
@@ -133,10 +140,10 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     Help2 = MenuEntry("Help2")->menu();
     About1 = MenuEntry("About1");
     EditFileName1->setFocus();
+}
 
-    FKelpra = std::make_unique<core::TKelpraMain>(*this, OpenUiGate());
-    if (programFileName) FKelpra->ProgramFileName = std::move(programFileName);
-
+void TKelpraWindow::ForwardEvents()
+{
     connect(ButtonBrowse, &QPushButton::clicked, this,
             [this] { FKelpra->HandleEvent([this] { FKelpra->ButtonBrowseClick(); }); });
     // A single-line field holds no line breaks: what it holds is what it shows.
@@ -149,12 +156,18 @@ TKelpraWindow::TKelpraWindow(std::function<std::string()> programFileName)
     });
     Panel1->installEventFilter(this);
     StatusBar1->installEventFilter(this);
+}
 
+void TKelpraWindow::TakeDrops()
+{
     // Drops anywhere on the window come here; the text controls would take them as text.
     setAcceptDrops(true);
     EditFileName1->setAcceptDrops(false);
     Memo1->setAcceptDrops(false);
+}
 
+void TKelpraWindow::PlaceAtDesignSize()
+{
     layout()->setSizeConstraint(QLayout::SetNoConstraint);  // no minimum size of its own
     move(core::kForm.Left, core::kForm.Top);
     resize(core::kForm.ClientWidth, core::kForm.ClientHeight + MainMenu1->sizeHint().height());
@@ -165,32 +178,32 @@ QWidget* TKelpraWindow::MakeControl(const core::ControlDescription& d)
     QWidget* parent = *d.Parent ? Control<QWidget>(d.Parent) : this;
     const QRect bounds(d.Bounds.Left, d.Bounds.Top, d.Bounds.Width, d.Bounds.Height);
     switch (d.Kind) {
-    case core::TControlKind::Panel: {
+    case core::ControlKind::Panel: {
         auto* panel = new QWidget(parent);
         panel->setFixedHeight(bounds.height());  // the width follows the window's
         panel->setMinimumWidth(0);
         return panel;
     }
-    case core::TControlKind::Label: {
+    case core::ControlKind::Label: {
         auto* label = new QLabel(ToQt(d.Caption), parent);
         label->move(bounds.topLeft());
         if (d.Centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->resize(label->sizeHint());  // a label is as wide as its text
         return label;
     }
-    case core::TControlKind::Edit: {
+    case core::ControlKind::Edit: {
         auto* edit = new QLineEdit(ToQt(d.Caption), parent);
         edit->setGeometry(bounds);
         edit->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
         return edit;
     }
-    case core::TControlKind::Button: {
+    case core::ControlKind::Button: {
         auto* button = new QPushButton(ToQt(d.Caption), parent);
         button->setGeometry(bounds);
         button->setAutoDefault(false);
         return button;
     }
-    case core::TControlKind::TrackBar: {
+    case core::ControlKind::TrackBar: {
         auto* slider = new QSlider(Qt::Horizontal, parent);
         slider->setGeometry(bounds);
         slider->setRange(core::kTrackBar1.Min, core::kTrackBar1.Max);
@@ -201,7 +214,7 @@ QWidget* TKelpraWindow::MakeControl(const core::ControlDescription& d)
         slider->setPageStep(core::kTrackBar1.PageSize);
         return slider;
     }
-    case core::TControlKind::Memo: {
+    case core::ControlKind::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setReadOnly(true);
         memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -212,7 +225,7 @@ QWidget* TKelpraWindow::MakeControl(const core::ControlDescription& d)
         memo->setMinimumSize(0, 0);
         return memo;
     }
-    case core::TControlKind::StatusBar:
+    case core::ControlKind::StatusBar:
         return new TStatusBar(parent, bounds.height());
     }
     return nullptr;
@@ -228,23 +241,23 @@ void TKelpraWindow::MakeMenus()
         const core::MenuDescription& d = core::kMenus[i];
         QAction* entry = nullptr;
         switch (d.Kind) {
-        case core::TMenuKind::Menu:
+        case core::MenuKind::Menu:
             menu = MainMenu1->addMenu(ToQt(d.Caption));
             menu->setObjectName(QLatin1String(d.Name));
             // Items speak for themselves by their captions; a menu is named by its own.
             menu->setAccessibleName(ToQt(d.Caption).remove(QLatin1Char('&')));
             entry = menu->menuAction();
             break;
-        case core::TMenuKind::Item:
+        case core::MenuKind::Item:
             entry = menu->addAction(ToQt(d.Caption));
             connect(entry, &QAction::triggered, this,
                     [this, i] { FKelpra->HandleEvent([this, i] { core::MenuClick(*FKelpra, i); }); });
             break;
-        case core::TMenuKind::Separator:
+        case core::MenuKind::Separator:
             entry = menu->addSeparator();
             break;
         }
-        if (d.Kind != core::TMenuKind::Menu) entry->setObjectName(QLatin1String(d.Name));
+        if (d.Kind != core::MenuKind::Menu) entry->setObjectName(QLatin1String(d.Name));
         FMenuEntries[i] = entry;
     }
 }
@@ -301,40 +314,14 @@ void TKelpraWindow::UseSystemFonts()
 {
     MainMenu1->setFont(QApplication::font());
     for (std::size_t i = 0; i < core::kControlCount; ++i)
-        if (core::kControls[i].Font == core::TFontKind::System)
-            FControls[i]->setFont(ControlFont(core::TFontKind::System));
+        if (core::kControls[i].Font == core::FontKind::System)
+            FControls[i]->setFont(ControlFont(core::FontKind::System));
 }
 
 bool TKelpraWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::ApplicationFontChange) UseSystemFonts();
     return QMainWindow::event(event);
-}
-
-void TKelpraWindow::KeepLoadedBounds()
-{
-    // Once mapped, a window manager's frame shows in the margins. Put the frame where the
-    // settings say, and make the outer size theirs unless they left the design size.
-    if (!FLoadedBounds) return;
-    // Not known yet (the window manager has not framed the window): until it is, the
-    // window manager may have put the bare window where the frame belongs.
-    const std::optional<QMargins> stated = StatedFrameMargins(windowHandle());
-    if (!stated) return;
-    const QMargins frame = *stated;
-    const QRect outer = *FLoadedBounds;
-    FLoadedBounds.reset();
-    // A loaded size smaller than the frame now known would leave no client area at all,
-    // and the window would vanish: fit it again, as the system would.
-    const rules::WindowBounds fitted = rules::FitWindowSize(
-        {outer.x(), outer.y(), outer.width(), outer.height()},
-        SizeLimitsWithFrame(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    QSize client = outer.size() == FDesignSize ? size()
-                                               : QSize(fitted.width, fitted.height).shrunkBy(frame);
-    // The window was put on the screen without its frame: with it, the same rule again.
-    const QSize framed = client.grownBy(frame);
-    const rules::WindowBounds placed = rules::KeepOnScreen(
-        {outer.x(), outer.y(), framed.width(), framed.height()}, ScreenAreas(), TitleBarHeight());
-    setGeometry(QRect(QPoint(placed.left + frame.left(), placed.top + frame.top()), client));
 }
 
 // --- TKelpraView -------------------------------------------------------------------------
@@ -345,35 +332,6 @@ std::optional<std::string> TKelpraWindow::FileNameText() { return FromQt(EditFil
 void TKelpraWindow::SetFileNameText(const std::string& text) { EditFileName1->setText(ToQt(text)); }
 
 int TKelpraWindow::TrackBarPosition() { return TrackBar1->value(); }
-
-void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept)
-{
-    // The view follows the output while it is at the end; scrolled up, it stays there.
-    QScrollBar* bar = Memo1->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
-    if (kept > 0) {
-        // Added at the end through a cursor of its own: the view stays where it is.
-        QTextCursor end(Memo1->document());
-        end.movePosition(QTextCursor::End);
-        end.beginEditBlock();
-        QString added;
-        for (std::size_t i = kept; i < lines.size(); ++i) {
-            added += '\n';
-            AppendPaneLine(added, lines[i]);
-        }
-        end.insertText(added);
-        end.endEditBlock();
-        if (atEnd) bar->setValue(bar->maximum());
-        return;
-    }
-    QString text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
-        AppendPaneLine(text, lines[i]);
-    }
-    Memo1->setPlainText(text);
-    if (atEnd) bar->setValue(bar->maximum());
-}
 
 void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)
 {
@@ -407,92 +365,20 @@ void TKelpraWindow::ApplyPanelLayout(const rules::PanelLayout& out)
         FSliderCaptions[i]->move(out.captionLefts[i], FSliderCaptions[i]->y());
 }
 
-rules::WindowBounds TKelpraWindow::Bounds()
-{
-    const QRect outer = frameGeometry();
-    return {outer.x(), outer.y(), outer.width(), outer.height()};
-}
-
-void TKelpraWindow::SetBounds(const rules::WindowBounds& b)
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    // The frame as it is now (nothing before the window is mapped).
-    const int frameWidth = outer.width() - inner.width();
-    const int frameHeight = outer.height() - inner.height();
-    if (b.left != outer.x() || b.top != outer.y()) move(b.left, b.top);
-    if (b.width != outer.width() || b.height != outer.height())
-        resize(b.width - frameWidth, b.height - frameHeight);
-}
-
-rules::WindowSizeLimits TKelpraWindow::SizeLimits()
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return SizeLimitsWithFrame(outer.width() - inner.width(), outer.height() - inner.height());
-}
-
-rules::WindowSizeLimits TKelpraWindow::SizeLimitsWithFrame(int frameWidth, int frameHeight)
-{
-    // The least a window is shown at: a small client area below the menu bar. Under a
-    // window manager a client area of a pixel or two is not always mapped.
-    rules::WindowSizeLimits limits;
-    limits.minWidth = frameWidth + 16;
-    limits.minHeight = frameHeight + MainMenu1->sizeHint().height() + 16;
-    // The most: the largest screen's available area plus the frame.
-    int maxWidth = 0, maxHeight = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        maxWidth = std::max(maxWidth, screen->availableGeometry().width());
-        maxHeight = std::max(maxHeight, screen->availableGeometry().height());
-    }
-    limits.maxWidth = maxWidth > 0 ? maxWidth + frameWidth : std::numeric_limits<int>::max();
-    limits.maxHeight = maxHeight > 0 ? maxHeight + frameHeight : std::numeric_limits<int>::max();
-    // What shows the window's use: the panel with its controls apart, a line of the pane
-    // (its font's line, its frame and margins) and the status bar, with the frame and menu.
-    const int paneLine = Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() +
-                         2 * static_cast<int>(Memo1->document()->documentMargin());
-    limits.usableWidth = frameWidth + rules::LeastPanelWidth(MeasurePanel());
-    limits.usableHeight = frameHeight + MainMenu1->sizeHint().height() + Panel1->height() + paneLine +
-                          StatusBar1->sizeHint().height();
-    return limits;
-}
-
-bool TKelpraWindow::PositionKnown()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()
-{
-    std::vector<rules::WindowBounds> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect r = screen->availableGeometry();
-        areas.push_back({r.x(), r.y(), r.width(), r.height()});
-    }
-    return areas;
-}
-
-int TKelpraWindow::TitleBarHeight()
-{
-    // The window manager's, once it has framed the window; before, the style's guess.
-    const int frame = windowHandle() ? windowHandle()->frameMargins().top() : 0;
-    return frame > 0 ? frame : style()->pixelMetric(QStyle::PM_TitleBarHeight);
-}
-
-void TKelpraWindow::AlertSound() { DesktopHooks.AlertSound(); }
+void TKelpraWindow::AlertSound() { desktopHooks.alertSound(); }
 
 void TKelpraWindow::ShowMessageBox(const std::string& text, const std::string& caption, bool error)
 {
-    DesktopHooks.ShowMessageBox(isVisible() ? this : nullptr, ToQt(text), ToQt(caption), error);
+    desktopHooks.showMessageBox(isVisible() ? this : nullptr, ToQt(text), ToQt(caption), error);
 }
 
 core::OpenDialogResult TKelpraWindow::ExecuteOpenDialog(const core::OpenDialogSetup& setup,
                                                          std::vector<std::string>& files)
 {
-    return DesktopHooks.OpenFiles(this, setup, files);
+    return desktopHooks.openFiles(this, setup, files);
 }
 
-bool TKelpraWindow::ShiftHeld() { return DesktopHooks.ShiftHeld(); }
+bool TKelpraWindow::ShiftHeld() { return desktopHooks.shiftHeld(); }
 
 void TKelpraWindow::Close() { close(); }
 

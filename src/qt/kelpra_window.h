@@ -1,7 +1,9 @@
 #pragma once
 // The Qt front-end of the main window: the controls of the window's description
 // (core/main_form.h), drawn with Qt Widgets. Every event goes to the window's behaviour
-// (core/Main.h), which reaches these controls back through TKelpraView.
+// (core/Main.h), which reaches these controls back through TKelpraView. kelpra_window.cpp
+// builds the window and forwards its events; the output pane, the status bar and the
+// window's placement have files of their own (output_pane, status_bar, window_placement).
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,8 +98,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The constructor's steps, in their order.
+    void SetUpForm();           // the window's name, caption, font and background
+    void MakeMenus();           // the menu bar from the description
+    void MakeControls();        // the controls from the description: the panel on top, the
+                                // pane below, the status bar at the bottom; Tab and mnemonics
+    void NameControls();        // the controls and menus as the window's fields
+    void ForwardEvents();       // the controls' own events to the behaviour's handlers
+    void TakeDrops();           // files dropped anywhere on the window
+    void PlaceAtDesignSize();   // where and how large the window opens without settings
+
     QWidget* MakeControl(const core::ControlDescription& control);
-    void MakeMenus();
     void UseSystemFonts();
     // The control or menu entry of that name, as built.
     template <class T>
@@ -106,6 +117,7 @@ private:
         return static_cast<T*>(FControls.at(core::ControlIndex(name)));
     }
     QAction* MenuEntry(std::string_view name) const { return FMenuEntries.at(core::MenuIndex(name)); }
+    // The loaded bounds put right once the window manager's frame is known.
     void KeepLoadedBounds();
     // The size limits with a frame of these total widths and heights.
     rules::WindowSizeLimits SizeLimitsWithFrame(int frameWidth, int frameHeight);

@@ -21,9 +21,9 @@ namespace {
 bool Blank(const QString& line) { return line.trimmed().isEmpty(); }
 
 // The status line as read-only text, for the bar and its child alike.
-class TStatusLineText : public QAccessibleTextInterface {
+class StatusLineText : public QAccessibleTextInterface {
 public:
-    explicit TStatusLineText(TStatusBar* bar) : FBar(bar) {}
+    explicit StatusLineText(TStatusBar* bar) : bar_(bar) {}
 
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -46,13 +46,13 @@ public:
     QRect characterRect(int offset) const override
     {
         const QString line = Line();
-        if (!FBar || offset < 0 || offset >= line.size()) return {};
-        const QRect area = FBar->TextRect(0);
-        const QFontMetrics metrics = FBar->fontMetrics();
+        if (!bar_ || offset < 0 || offset >= line.size()) return {};
+        const QRect area = bar_->TextRect(0);
+        const QFontMetrics metrics = bar_->fontMetrics();
         const QRect r(area.left() + metrics.horizontalAdvance(line.left(offset)),
                       area.top() + (area.height() - metrics.height()) / 2,
                       metrics.horizontalAdvance(line.mid(offset, 1)), metrics.height());
-        return QRect(FBar->mapToGlobal(r.topLeft()), r.size());
+        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
     }
     int offsetAtPoint(const QPoint& point) const override
     {
@@ -62,19 +62,19 @@ public:
     }
 
 protected:
-    QString Line() const { return FBar ? FBar->StatusLine() : QString(); }
-    QPointer<TStatusBar> FBar;
+    QString Line() const { return bar_ ? bar_->StatusLine() : QString(); }
+    QPointer<TStatusBar> bar_;
 };
 
 // A notification child of the bar, placed where the status line is drawn.
-class TBarNotification : public QAccessibleInterface {
+class BarNotification : public QAccessibleInterface {
 public:
-    explicit TBarNotification(TStatusBar* bar) : FOwner(bar) {}
+    explicit BarNotification(TStatusBar* bar) : owner_(bar) {}
 
-    bool isValid() const override { return FOwner; }
+    bool isValid() const override { return owner_; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FOwner ? FOwner->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FOwner); }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -83,9 +83,9 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!FOwner) return {};
-        const QRect r = FOwner->TextRect(0);
-        return QRect(FOwner->mapToGlobal(r.topLeft()), r.size());
+        if (!owner_) return {};
+        const QRect r = owner_->TextRect(0);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     // Shown while it says something.
@@ -93,7 +93,7 @@ public:
     {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !FOwner || !FOwner->isVisible() || Blank(Said());
+        s.invisible = !owner_ || !owner_->isVisible() || Blank(Said());
         return s;
     }
 
@@ -101,13 +101,13 @@ protected:
     virtual QString Said() const = 0;
 
 private:
-    QPointer<TStatusBar> FOwner;
+    QPointer<TStatusBar> owner_;
 };
 
 // The child that holds the status line as it is now.
-class TStatusLineAccessible : public TBarNotification, public TStatusLineText {
+class StatusLineAccessible : public BarNotification, public StatusLineText {
 public:
-    explicit TStatusLineAccessible(TStatusBar* bar) : TBarNotification(bar), TStatusLineText(bar) {}
+    explicit StatusLineAccessible(TStatusBar* bar) : BarNotification(bar), StatusLineText(bar) {}
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
@@ -118,60 +118,60 @@ protected:
 };
 
 // One announcement: a child holding its own text for good.
-class TAnnouncementAccessible : public TBarNotification {
+class AnnouncementAccessible : public BarNotification {
 public:
-    TAnnouncementAccessible(TStatusBar* bar, const QString& text) : TBarNotification(bar), FText(text) {}
+    AnnouncementAccessible(TStatusBar* bar, const QString& text) : BarNotification(bar), text_(text) {}
 
 protected:
-    QString Said() const override { return FText; }
+    QString Said() const override { return text_; }
 
 private:
-    const QString FText;
+    const QString text_;
 };
 
-class TStatusBarAccessible : public QAccessibleWidget, public TStatusLineText {
+class StatusBarAccessible : public QAccessibleWidget, public StatusLineText {
 public:
-    explicit TStatusBarAccessible(TStatusBar* bar)
+    explicit StatusBarAccessible(TStatusBar* bar)
         : QAccessibleWidget(bar, QAccessible::StatusBar),
-          TStatusLineText(bar),
-          FLineId(QAccessible::registerAccessibleInterface(new TStatusLineAccessible(bar)))
+          StatusLineText(bar),
+          lineId_(QAccessible::registerAccessibleInterface(new StatusLineAccessible(bar)))
     {
     }
-    ~TStatusBarAccessible() override
+    ~StatusBarAccessible() override
     {
-        QAccessible::deleteAccessibleInterface(FLineId);
-        for (QAccessible::Id id : FAnnouncements) QAccessible::deleteAccessibleInterface(id);
+        QAccessible::deleteAccessibleInterface(lineId_);
+        for (QAccessible::Id id : announcements_) QAccessible::deleteAccessibleInterface(id);
     }
 
-    QAccessibleInterface* Line() const { return QAccessible::accessibleInterface(FLineId); }
+    QAccessibleInterface* Line() const { return QAccessible::accessibleInterface(lineId_); }
 
     // A new notification child with this text, shown. The last few are kept, so that one
     // is still there when read late; the oldest goes.
     void Announce(TStatusBar* bar, const QString& text)
     {
         constexpr std::size_t kKept = 4;
-        if (FAnnouncements.size() == kKept) {
-            QAccessibleInterface* oldest = QAccessible::accessibleInterface(FAnnouncements.front());
+        if (announcements_.size() == kKept) {
+            QAccessibleInterface* oldest = QAccessible::accessibleInterface(announcements_.front());
             QAccessibleEvent removed(oldest, QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&removed);
-            QAccessible::deleteAccessibleInterface(FAnnouncements.front());
-            FAnnouncements.erase(FAnnouncements.begin());
+            QAccessible::deleteAccessibleInterface(announcements_.front());
+            announcements_.erase(announcements_.begin());
         }
-        FAnnouncements.push_back(QAccessible::registerAccessibleInterface(new TAnnouncementAccessible(bar, text)));
-        QAccessibleEvent shown(QAccessible::accessibleInterface(FAnnouncements.back()), QAccessible::ObjectShow);
+        announcements_.push_back(QAccessible::registerAccessibleInterface(new AnnouncementAccessible(bar, text)));
+        QAccessibleEvent shown(QAccessible::accessibleInterface(announcements_.back()), QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) return TStatusLineText::Line();
+        if (t == QAccessible::Value) return StatusLineText::Line();
         return QAccessibleWidget::text(t);
     }
     // The line comes after the bar's widgets (the size grip), then the announcements, the
     // latest last.
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + 1 + static_cast<int>(FAnnouncements.size());
+        return QAccessibleWidget::childCount() + 1 + static_cast<int>(announcements_.size());
     }
     QAccessibleInterface* child(int index) const override
     {
@@ -179,15 +179,15 @@ public:
         if (index < line) return QAccessibleWidget::child(index);
         if (index == line) return Line();
         const auto announcement = static_cast<std::size_t>(index - line - 1);
-        return announcement < FAnnouncements.size() ? QAccessible::accessibleInterface(FAnnouncements[announcement])
+        return announcement < announcements_.size() ? QAccessible::accessibleInterface(announcements_[announcement])
                                                     : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const int line = QAccessibleWidget::childCount();
         if (child == Line()) return line;
-        for (std::size_t i = 0; i < FAnnouncements.size(); ++i)
-            if (child == QAccessible::accessibleInterface(FAnnouncements[i])) return line + 1 + static_cast<int>(i);
+        for (std::size_t i = 0; i < announcements_.size(); ++i)
+            if (child == QAccessible::accessibleInterface(announcements_[i])) return line + 1 + static_cast<int>(i);
         return QAccessibleWidget::indexOfChild(child);
     }
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -197,14 +197,14 @@ public:
     }
 
 private:
-    QAccessible::Id FLineId;
-    std::vector<QAccessible::Id> FAnnouncements;
+    QAccessible::Id lineId_;
+    std::vector<QAccessible::Id> announcements_;
 };
 
-QAccessibleInterface* StatusBarAccessible(const QString&, QObject* object)
+QAccessibleInterface* MakeStatusBarAccessible(const QString&, QObject* object)
 {
     auto* bar = dynamic_cast<TStatusBar*>(object);
-    return bar ? new TStatusBarAccessible(bar) : nullptr;
+    return bar ? new StatusBarAccessible(bar) : nullptr;
 }
 
 // Tells assistive technology that the line changed: the bar's text is replaced and its
@@ -213,7 +213,7 @@ void StatusLineChanged(TStatusBar* bar, const QString& before, const QString& af
 {
     QAccessibleTextUpdateEvent replaced(bar, 0, before, after);
     QAccessible::updateAccessibility(&replaced);
-    auto* accessible = dynamic_cast<TStatusBarAccessible*>(QAccessible::queryAccessibleInterface(bar));
+    auto* accessible = dynamic_cast<StatusBarAccessible*>(QAccessible::queryAccessibleInterface(bar));
     QAccessibleInterface* line = accessible ? accessible->Line() : nullptr;
     if (!line) return;
     QAccessibleEvent renamed(line, QAccessible::NameChanged);
@@ -223,18 +223,18 @@ void StatusLineChanged(TStatusBar* bar, const QString& before, const QString& af
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent, int designHeight)
-    : QWidget(parent), Panels(2), designHeight_(designHeight), grip_(new QSizeGrip(this))
+    : QWidget(parent), Panels(2), FDesignHeight(designHeight), FGrip(new QSizeGrip(this))
 {
-    static const bool accessible = (QAccessible::installFactory(StatusBarAccessible), true);
+    static const bool accessible = (QAccessible::installFactory(MakeStatusBarAccessible), true);
     (void)accessible;
     setFocusPolicy(Qt::NoFocus);
-    grip_->resize(grip_->sizeHint());
+    FGrip->resize(FGrip->sizeHint());
     FitHeight();
 }
 
 // A panel's text takes the bar's height less the gap above the panels and the panel's
 // edge at the top and the bottom.
-void TStatusBar::FitHeight() { setFixedHeight(std::max(designHeight_, fontMetrics().height() + 4)); }
+void TStatusBar::FitHeight() { setFixedHeight(std::max(FDesignHeight, fontMetrics().height() + 4)); }
 
 void TStatusBar::changeEvent(QEvent* event)
 {
@@ -253,7 +253,7 @@ void TStatusBar::SetPanels(const std::vector<core::StatusPanel>& panels)
 
 void TStatusBar::Announce(const QString& text)
 {
-    if (auto* accessible = dynamic_cast<TStatusBarAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    if (auto* accessible = dynamic_cast<StatusBarAccessible*>(QAccessible::queryAccessibleInterface(this)))
         accessible->Announce(this, text);
 }
 
@@ -284,5 +284,5 @@ void TStatusBar::paintEvent(QPaintEvent*)
 
 void TStatusBar::resizeEvent(QResizeEvent*)
 {
-    grip_->move(width() - grip_->width(), height() - grip_->height());
+    FGrip->move(width() - FGrip->width(), height() - FGrip->height());
 }

@@ -31,6 +31,6 @@ protected:
 
 private:
     void FitHeight();
-    int designHeight_;
-    QSizeGrip* grip_;
+    int FDesignHeight;
+    QSizeGrip* FGrip;
 };

@@ -16,21 +16,21 @@ constexpr int kNotificationProcessingAll = 2;
 
 }  // namespace
 
-TAnnouncer::~TAnnouncer()
+Announcer::~Announcer()
 {
-    if (FAutomation) FreeLibrary(FAutomation);
-    if (FComStarted) CoUninitialize();
+    if (automation_) FreeLibrary(automation_);
+    if (comStarted_) CoUninitialize();
 }
 
-void TAnnouncer::MakeRegions()
+void Announcer::MakeRegions()
 {
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(FWindow, GWLP_HINSTANCE));
-    for (HWND& region : FRegions)
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    for (HWND& region : regions_)
         region = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                                 FWindow, nullptr, instance, nullptr);
+                                 window_, nullptr, instance, nullptr);
     // A live region for the readers that follow the system's accessibility events: its
     // name is its text. The setting stays with the window.
-    FComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     IAccPropServices* properties = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IAccPropServices, reinterpret_cast<void**>(&properties)))) {
@@ -38,31 +38,31 @@ void TAnnouncer::MakeRegions()
         VariantInit(&polite);
         polite.vt = VT_I4;
         polite.lVal = kPolite;
-        for (HWND region : FRegions)
+        for (HWND region : regions_)
             properties->SetHwndProp(region, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                     kLiveSettingProperty, polite);
         properties->Release();
     }
     // UI Automation's notifications (Windows 10 1709 and later), from the system folder
     // alone.
-    FAutomation = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (FAutomation) {
-        FHostProvider = reinterpret_cast<HostProvider>(
-            reinterpret_cast<void*>(GetProcAddress(FAutomation, "UiaHostProviderFromHwnd")));
-        FRaiseNotification = reinterpret_cast<RaiseNotification>(
-            reinterpret_cast<void*>(GetProcAddress(FAutomation, "UiaRaiseNotificationEvent")));
+    automation_ = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (automation_) {
+        hostProvider_ = reinterpret_cast<HostProvider>(
+            reinterpret_cast<void*>(GetProcAddress(automation_, "UiaHostProviderFromHwnd")));
+        raiseNotification_ = reinterpret_cast<RaiseNotification>(
+            reinterpret_cast<void*>(GetProcAddress(automation_, "UiaRaiseNotificationEvent")));
     }
 }
 
-bool TAnnouncer::RaiseNotificationEvent(const std::wstring& text)
+bool Announcer::RaiseNotificationEvent(const std::wstring& text)
 {
-    if (!FHostProvider || !FRaiseNotification) return false;
+    if (!hostProvider_ || !raiseNotification_) return false;
     // Raised by the window itself: readers take notifications from the foreground window.
     IUnknown* provider = nullptr;
-    if (FAILED(FHostProvider(FWindow, &provider)) || !provider) return false;
+    if (FAILED(hostProvider_(window_, &provider)) || !provider) return false;
     BSTR words = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     BSTR activity = SysAllocString(L"Kelpra.Status");
-    const HRESULT raised = FRaiseNotification(provider, kNotificationKindOther, kNotificationProcessingAll,
+    const HRESULT raised = raiseNotification_(provider, kNotificationKindOther, kNotificationProcessingAll,
                                               words, activity);
     SysFreeString(activity);
     SysFreeString(words);
@@ -70,11 +70,11 @@ bool TAnnouncer::RaiseNotificationEvent(const std::wstring& text)
     return SUCCEEDED(raised);
 }
 
-void TAnnouncer::Announce(const std::wstring& text)
+void Announcer::Announce(const std::wstring& text)
 {
-    if (!FRegions[0]) MakeRegions();
-    HWND region = FRegions[FNext];
-    FNext = (FNext + 1) % FRegions.size();
+    if (!regions_[0]) MakeRegions();
+    HWND region = regions_[next_];
+    next_ = (next_ + 1) % regions_.size();
     SetWindowTextW(region, text.c_str());
     // The notification carries its words itself; where the system has none, the region
     // says it changed.

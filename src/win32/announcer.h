@@ -11,13 +11,13 @@
 #include <cstddef>
 #include <string>
 
-class TAnnouncer {
+class Announcer {
 public:
     // Announcements belong to `window`; nothing is made before the first.
-    explicit TAnnouncer(HWND window) : FWindow(window) {}
-    ~TAnnouncer();
-    TAnnouncer(const TAnnouncer&) = delete;
-    TAnnouncer& operator=(const TAnnouncer&) = delete;
+    explicit Announcer(HWND window) : window_(window) {}
+    ~Announcer();
+    Announcer(const Announcer&) = delete;
+    Announcer& operator=(const Announcer&) = delete;
 
     void Announce(const std::wstring& text);
 
@@ -28,13 +28,13 @@ private:
     void MakeRegions();
     bool RaiseNotificationEvent(const std::wstring& text);
 
-    HWND FWindow;
+    HWND window_;
     // Live regions that sight never meets (no size), used in turn: an announcement keeps
     // its region, and its words, while the next three are made.
-    std::array<HWND, 4> FRegions{};
-    std::size_t FNext = 0;
-    bool FComStarted = false;
-    HMODULE FAutomation = nullptr;
-    HostProvider FHostProvider = nullptr;
-    RaiseNotification FRaiseNotification = nullptr;
+    std::array<HWND, 4> regions_{};
+    std::size_t next_ = 0;
+    bool comStarted_ = false;
+    HMODULE automation_ = nullptr;
+    HostProvider hostProvider_ = nullptr;
+    RaiseNotification raiseNotification_ = nullptr;
 };

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "core/ui_gate.h"
-#include "rules/output_lines.h"
 #include "win32/announcer.h"
 #include "win32/kelpra_ids.h"
 #include "win32/open_dialog.h"
+#include "win32/output_pane.h"
 #include "win32/text.h"
 
 using namespace kelpra_win32;
@@ -20,13 +20,6 @@ namespace {
 
 // A call that a worker hands to the UI thread: a heap-allocated std::function in lParam.
 constexpr UINT kRunCall = WM_APP + 1;
-
-const core::ControlDescription& Described(std::string_view name)
-{
-    return core::kControls[core::ControlIndex(name)];
-}
-const int kPanelHeight = Described("Panel1").Bounds.Height;
-const int kStatusBarHeight = Described("StatusBar1").Bounds.Height;
 
 std::wstring WindowText(HWND control)
 {
@@ -71,85 +64,22 @@ struct ControlClass {
     const wchar_t* name;
     DWORD style, exStyle;
 };
-ControlClass ClassOf(core::TControlKind kind, bool centred)
+ControlClass ClassOf(core::ControlKind kind, bool centred)
 {
     switch (kind) {
-    case core::TControlKind::Panel: break;
-    case core::TControlKind::Label: return {WC_STATICW, DWORD(centred ? SS_CENTER : SS_LEFT), 0};
-    case core::TControlKind::Edit: return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case core::TControlKind::Button: return {WC_BUTTONW, BS_PUSHBUTTON, 0};
-    case core::TControlKind::TrackBar:
+    case core::ControlKind::Panel: break;
+    case core::ControlKind::Label: return {WC_STATICW, DWORD(centred ? SS_CENTER : SS_LEFT), 0};
+    case core::ControlKind::Edit: return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case core::ControlKind::Button: return {WC_BUTTONW, BS_PUSHBUTTON, 0};
+    case core::ControlKind::TrackBar:
         return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0};
-    case core::TControlKind::Memo:
+    case core::ControlKind::Memo:
         return {WC_EDITW, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE};
-    case core::TControlKind::StatusBar:
+    case core::ControlKind::StatusBar:
         // Sized and placed by the window: at its design height whatever its font.
         return {STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
     }
     return {nullptr, 0, 0};
-}
-
-// A read-only multi-line edit wants every key for itself, Tab included; the pane passes
-// Tab, Enter and Escape on so that the focus can leave it.
-LRESULT CALLBACK PaneProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                          UINT_PTR, DWORD_PTR)
-{
-    if (message == WM_GETDLGCODE)
-        return DefSubclassProc(control, message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-    return DefSubclassProc(control, message, wParam, lParam);
-}
-
-// The pane's redraw is held while it is changed and let go with one redraw. Wine's edit
-// control takes WM_SETREDRAW and ignores it, so that each change drew the pane's themed
-// scroll bar at once, the most costly part of filling it; the system's own handling, which
-// keeps a window from drawing, then holds it. Wine draws the frame again after such a hold
-// (a change of the window's style): it is drawn only when its scroll bar looks otherwise.
-
-void SetRedraw(HWND control, bool redraw)
-{
-    SendMessageW(control, WM_SETREDRAW, redraw, 0);
-    const bool drawn = GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE;
-    if (drawn != redraw) DefWindowProcW(control, WM_SETREDRAW, redraw, 0);
-}
-
-SCROLLINFO VerticalScrollBar(HWND control)
-{
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(control, SB_VERT, &info);
-    return info;
-}
-
-// Returns the scroll bar's setting as it was.
-SCROLLINFO HoldRedraw(HWND control)
-{
-    // What is still to be drawn is drawn first: its frame is then known to be drawn.
-    RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
-    const SCROLLINFO before = VerticalScrollBar(control);
-    SetRedraw(control, false);
-    return before;
-}
-
-// Scrolls a multi-line edit control so that its last line is at the bottom of its view.
-void ScrollToEnd(HWND control)
-{
-    SendMessageW(control, EM_LINESCROLL, 0, SendMessageW(control, EM_GETLINECOUNT, 0, 0));
-}
-
-void LetRedraw(HWND control, const SCROLLINFO& before)
-{
-    SetRedraw(control, true);
-    // A scroll bar that can scroll nowhere is drawn disabled, whatever its range.
-    const auto still = [](const SCROLLINFO& s) {
-        return s.nMax - s.nMin + 1 <= std::max(1, static_cast<int>(s.nPage));
-    };
-    const SCROLLINFO after = VerticalScrollBar(control);
-    const bool sameBar = (still(before) && still(after)) ||
-                         (before.nMin == after.nMin && before.nMax == after.nMax &&
-                          before.nPage == after.nPage && before.nPos == after.nPos);
-    if (sameBar) RedrawWindow(control, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
-    RedrawWindow(control, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | (sameBar ? 0 : RDW_FRAME));
 }
 
 // Calls handed over by a worker run in the window procedure; also while a modal box, the
@@ -227,9 +157,7 @@ void TKelpraWindow::CreateControls()
     SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, slider.PageSize);
     SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, slider.ThumbLength, 0);
     SendMessageW(TrackBar1, TBM_SETPOS, TRUE, slider.Position);
-    SetWindowSubclass(Memo1, PaneProc, 0, 0);
-    // Text added at the end counts against the limit; the whole text set does not.
-    SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
+    PreparePane(Memo1);
     FFocus = EditFileName1;
 }
 
@@ -239,11 +167,11 @@ HWND TKelpraWindow::MakeControl(std::size_t index)
     const ControlClass kind = ClassOf(d.Kind, d.Centred);
     if (!kind.name) return nullptr;
     const std::wstring caption = Wide(d.Caption);
-    HFONT font = d.Font == core::TFontKind::Window ? FFont
-                 : d.Font == core::TFontKind::Fixed ? FMemoFont
+    HFONT font = d.Font == core::FontKind::Window ? FFont
+                 : d.Font == core::FontKind::Fixed ? FMemoFont
                                                     : nullptr;
     int width = d.Bounds.Width, height = d.Bounds.Height;
-    if (d.Kind == core::TControlKind::Label) {
+    if (d.Kind == core::ControlKind::Label) {
         // As large as its text in its font.
         RECT size{0, 0, 0, 0};
         HDC dc = GetDC(Handle);
@@ -270,14 +198,14 @@ HMENU TKelpraWindow::MakeMenus()
     for (std::size_t i = 0; i < core::kMenuCount; ++i) {
         const core::MenuDescription& d = core::kMenus[i];
         switch (d.Kind) {
-        case core::TMenuKind::Menu:
+        case core::MenuKind::Menu:
             menu = CreatePopupMenu();
             AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Wide(d.Caption).c_str());
             break;
-        case core::TMenuKind::Item:
+        case core::MenuKind::Item:
             AppendMenuW(menu, MF_STRING, CommandId(i), Wide(d.Caption).c_str());
             break;
-        case core::TMenuKind::Separator:
+        case core::MenuKind::Separator:
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             break;
         }
@@ -399,12 +327,7 @@ LRESULT TKelpraWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC:
         // The read-only pane keeps the colours of a text field.
-        if (reinterpret_cast<HWND>(lParam) == Memo1) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
+        if (reinterpret_cast<HWND>(lParam) == Memo1) return PaneColours(reinterpret_cast<HDC>(wParam));
         break;
     }
     return DefWindowProcW(Handle, message, wParam, lParam);
@@ -460,73 +383,10 @@ int TKelpraWindow::TrackBarPosition()
     return static_cast<int>(SendMessageW(TrackBar1, TBM_GETPOS, 0, 0));
 }
 
-void TKelpraWindow::ShowMemoLines(const std::vector<std::string>& lines, std::size_t kept)
-{
-    // Setting the whole text costs as much as the pane holds: what was only added is
-    // put at the end, with the pane's selection and scroll position kept.
-    std::wstring text;
-    for (size_t i = kept; i < lines.size(); ++i) {
-        for (const std::string& piece : rules::PaneLinePieces(lines[i])) {
-            if (i || !text.empty()) text += L"\r\n";
-            text += Wide(piece);
-        }
-    }
-    const SCROLLINFO bar = HoldRedraw(Memo1);
-    // The view follows the output while it is at the end (or the pane cannot scroll);
-    // scrolled up, it stays where the user put it.
-    const bool atEnd = bar.nPos + std::max(1, static_cast<int>(bar.nPage)) > bar.nMax;
-    if (kept == 0) {
-        SetWindowTextW(Memo1, text.c_str());
-        if (atEnd) ScrollToEnd(Memo1);
-        LetRedraw(Memo1, bar);
-        return;
-    }
-    DWORD start = 0, end = 0;
-    SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const LRESULT top = SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const int length = GetWindowTextLengthW(Memo1);
-    SendMessageW(Memo1, EM_SETSEL, length, length);
-    SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    SendMessageW(Memo1, EM_SETSEL, start, end);
-    if (atEnd)
-        ScrollToEnd(Memo1);
-    else
-        SendMessageW(Memo1, EM_LINESCROLL, 0, top - SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
-    LetRedraw(Memo1, bar);
-}
-
 void TKelpraWindow::Announce(const std::string& text)
 {
-    if (!FAnnouncer) FAnnouncer = std::make_unique<TAnnouncer>(Handle);
+    if (!FAnnouncer) FAnnouncer = std::make_unique<Announcer>(Handle);
     FAnnouncer->Announce(Wide(text));
-}
-
-void TKelpraWindow::PaintStatusBar(const std::vector<core::StatusPanel>& panels)
-{
-    // Right edges; the last panel reaches the bar's right edge.
-    std::vector<int> edges;
-    int right = 0;
-    for (size_t i = 0; i < panels.size(); ++i) {
-        right += std::max(0, panels[i].Width);
-        edges.push_back(i + 1 == panels.size() ? -1 : right);
-    }
-    // Setting the parts draws the whole bar again, its themed grip with it: only when they
-    // change.
-    std::vector<int> shown(edges.size());
-    if (SendMessageW(StatusBar1, SB_GETPARTS, shown.size(), reinterpret_cast<LPARAM>(shown.data())) !=
-            static_cast<LRESULT>(edges.size()) ||
-        shown != edges)
-        SendMessageW(StatusBar1, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (size_t i = 0; i < panels.size(); ++i)
-        SendMessageW(StatusBar1, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panels[i].Text).c_str()));
-    UpdateWindow(StatusBar1);  // paint now, not at the next idle moment
-}
-
-int TKelpraWindow::StatusBarWidth()
-{
-    RECT r;
-    GetClientRect(StatusBar1, &r);
-    return r.right;
 }
 
 void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
@@ -534,7 +394,7 @@ void TKelpraWindow::SetCommandMenuEnabled(bool enabled)
     // Its place on the menu bar: the menus before it.
     const std::size_t command = core::MenuIndex(core::kCommandMenu);
     UINT position = 0;
-    for (std::size_t i = 0; i < command; ++i) position += core::kMenus[i].Kind == core::TMenuKind::Menu;
+    for (std::size_t i = 0; i < command; ++i) position += core::kMenus[i].Kind == core::MenuKind::Menu;
     EnableMenuItem(MainMenu1, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     // Only the bar is painted again, with the window's next paint, as the pane is: a run's
     // start and end are then each painted in one go. DrawMenuBar would change the window's
@@ -577,78 +437,6 @@ void TKelpraWindow::ApplyPanelLayout(const rules::PanelLayout& out)
     SetWidth(TrackBar1, out.trackBarWidth);
     for (int i = 0; i < rules::kSliderCaptionCount; ++i) SetLeft(FSliderCaptions[i], out.captionLefts[i]);
 }
-
-rules::WindowBounds TKelpraWindow::Bounds()
-{
-    RECT r;
-    GetWindowRect(Handle, &r);
-    const rules::WindowBounds shown{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // Minimized, the window stands far off screen; maximized, it covers the screen with its
-    // frame beyond the edges. Its bounds are those it comes back to, which the system
-    // counts from its screen's work area (below or beside a task bar).
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!(IsIconic(Handle) || IsZoomed(Handle)) || !GetWindowPlacement(Handle, &placement) ||
-        !GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &monitor))
-        return shown;
-    const auto bounds = [](const RECT& r) {
-        return rules::WindowBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    };
-    return rules::WorkspaceToScreen(bounds(placement.rcNormalPosition), bounds(monitor.rcWork),
-                                    bounds(monitor.rcMonitor));
-}
-
-void TKelpraWindow::SetBounds(const rules::WindowBounds& b)
-{
-    SetWindowPos(Handle, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-rules::WindowSizeLimits TKelpraWindow::SizeLimits()
-{
-    // What the system itself clamps a window's size to.
-    rules::WindowSizeLimits limits{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK),
-                                   GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    // What shows the window's use: the panel with its controls apart, a line of the pane
-    // (its font's line and its border) and the status bar, with the frame and menu bar.
-    int line = 16;
-    if (HDC dc = GetDC(Memo1)) {
-        const HGDIOBJ old = SelectObject(dc, FMemoFont);
-        TEXTMETRICW metrics{};
-        if (GetTextMetricsW(dc, &metrics)) line = metrics.tmHeight + metrics.tmExternalLeading;
-        SelectObject(dc, old);
-        ReleaseDC(Memo1, dc);
-    }
-    RECT usable{0, 0, rules::LeastPanelWidth(MeasurePanel()),
-                kPanelHeight + line + 4 * GetSystemMetrics(SM_CYEDGE) + kStatusBarHeight};
-    AdjustWindowRectEx(&usable, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), TRUE,
-                       static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
-    limits.usableWidth = usable.right - usable.left;
-    limits.usableHeight = usable.bottom - usable.top;
-    return limits;
-}
-
-std::vector<rules::WindowBounds> TKelpraWindow::ScreenAreas()
-{
-    std::vector<rules::WindowBounds> areas;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoW(monitor, &info)) {
-                const RECT& r = info.rcWork;
-                reinterpret_cast<std::vector<rules::WindowBounds>*>(data)->push_back(
-                    {r.left, r.top, r.right - r.left, r.bottom - r.top});
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&areas));
-    return areas;
-}
-
-int TKelpraWindow::TitleBarHeight() { return GetSystemMetrics(SM_CYCAPTION); }
 
 void TKelpraWindow::AlertSound() { ::MessageBeep(0); }
 

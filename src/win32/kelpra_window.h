@@ -2,7 +2,9 @@
 // The Win32 front-end of the main window: the native controls of the window's
 // description (core/main_form.h). Every event goes to the window's behaviour
 // (core/Main.h), which reaches these controls back through TKelpraView. Texts cross to
-// the controls through win32/text.h.
+// the controls through win32/text.h. kelpra_window.cpp builds the window and forwards
+// its events; the output pane, the status bar and the window's placement have files of
+// their own (output_pane, status_bar, window_placement).
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -18,7 +20,7 @@
 #include "core/Main.h"
 #include "core/main_form.h"
 
-class TAnnouncer;
+class Announcer;
 
 class TKelpraWindow : public core::TKelpraView {
 public:
@@ -75,6 +77,10 @@ private:
     void ShutDown();
     void DropFiles(HDROP drop);
 
+    // The panel and the status bar keep their design heights whatever the window's size.
+    static inline const int kPanelHeight = core::kControls[core::ControlIndex("Panel1")].Bounds.Height;
+    static inline const int kStatusBarHeight = core::kControls[core::ControlIndex("StatusBar1")].Bounds.Height;
+
     HINSTANCE FInstance;
     HFONT FFont = nullptr;      // the window's font
     HFONT FMemoFont = nullptr;  // the output pane's fixed-pitch font
@@ -83,6 +89,6 @@ private:
     bool FShutDown = false;
     std::array<HWND, core::kControlCount> FControls{};  // none for the panel: see CreateControls
     std::array<HWND, rules::kSliderCaptionCount> FSliderCaptions{};
-    std::unique_ptr<TAnnouncer> FAnnouncer;  // made with the first announcement
+    std::unique_ptr<Announcer> FAnnouncer;  // made with the first announcement
     std::unique_ptr<core::TKelpraMain> FKelpra;
 };

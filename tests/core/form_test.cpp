@@ -26,7 +26,7 @@ TEST(FormDescription, NamesAreUniqueAndEveryReferenceResolves)
             EXPECT_LT(core::ControlIndex(c.Parent), i);
         }
         if (*c.FocusControl) {
-            EXPECT_EQ(c.Kind, core::TControlKind::Label);
+            EXPECT_EQ(c.Kind, core::ControlKind::Label);
             // Right before it: a system that moves a mnemonic's focus to the next control
             // in creation order lands there.
             EXPECT_EQ(core::ControlIndex(c.FocusControl), i + 1);
@@ -34,7 +34,7 @@ TEST(FormDescription, NamesAreUniqueAndEveryReferenceResolves)
         }
     }
     for (const char* caption : core::kSliderCaptions)
-        EXPECT_EQ(kControls[core::ControlIndex(caption)].Kind, core::TControlKind::Label) << caption;
+        EXPECT_EQ(kControls[core::ControlIndex(caption)].Kind, core::ControlKind::Label) << caption;
     EXPECT_EQ(core::ControlIndex("Nothing"), core::kControlCount);
     EXPECT_EQ(core::MenuIndex("Nothing"), core::kMenuCount);
 }
@@ -49,16 +49,16 @@ TEST(FormDescription, TabGoesFieldButtonSliderPane)
 
 TEST(FormDescription, MenusHoldTheirItemsInOrder)
 {
-    ASSERT_EQ(kMenus[0].Kind, core::TMenuKind::Menu);  // every item has a menu before it
+    ASSERT_EQ(kMenus[0].Kind, core::MenuKind::Menu);  // every item has a menu before it
     Lines layout;
     for (const auto& m : kMenus) {
-        EXPECT_EQ(m.OnClick != nullptr, m.Kind == core::TMenuKind::Item) << m.Name;
-        layout.push_back((m.Kind == core::TMenuKind::Menu ? "" : "  ") + std::string(m.Name));
+        EXPECT_EQ(m.OnClick != nullptr, m.Kind == core::MenuKind::Item) << m.Name;
+        layout.push_back((m.Kind == core::MenuKind::Menu ? "" : "  ") + std::string(m.Name));
     }
     EXPECT_EQ(layout, (Lines{"File1", "  Stop1", "  Exit1", "Command1", "  Compress1", "  Decompress1",
                              "  Test1", "  List1", "  N1", "  License1", "  Help1", "  Version1",
                              "Help2", "  About1"}));
-    EXPECT_EQ(kMenus[core::MenuIndex(core::kCommandMenu)].Kind, core::TMenuKind::Menu);
+    EXPECT_EQ(kMenus[core::MenuIndex(core::kCommandMenu)].Kind, core::MenuKind::Menu);
 }
 
 class FormDispatchTest : public CoreTest {};

@@ -28,7 +28,7 @@ struct RecordedEvent {
 };
 static std::vector<RecordedEvent> recordedEvents;
 
-class TEventRecorder : public QAccessibleBridge {
+class EventRecorder : public QAccessibleBridge {
 public:
     void setRootObject(QAccessibleInterface*) override {}
     void notifyAccessibilityUpdate(QAccessibleEvent* event) override
@@ -43,16 +43,16 @@ public:
     }
 };
 
-class TEventRecorderPlugin : public QAccessibleBridgePlugin {
+class EventRecorderPlugin : public QAccessibleBridgePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface" FILE
                       "accessibility_events.json")
 public:
     // Held here too: Qt keeps the bridge to the end and never deletes it.
-    QAccessibleBridge* create(const QString&) override { return recorder = new TEventRecorder; }
-    static inline TEventRecorder* recorder = nullptr;
+    QAccessibleBridge* create(const QString&) override { return recorder = new EventRecorder; }
+    static inline EventRecorder* recorder = nullptr;
 };
-Q_IMPORT_PLUGIN(TEventRecorderPlugin)
+Q_IMPORT_PLUGIN(EventRecorderPlugin)
 
 namespace {
 

@@ -52,17 +52,17 @@ class WindowTest : public ProgramFolderTest {
 protected:
     WindowTest()
     {
-        DesktopHooks.AlertSound = [this] { ++beeps; };
-        DesktopHooks.ShowMessageBox = [this](QWidget*, const QString& text, const QString& caption,
+        desktopHooks.alertSound = [this] { ++beeps; };
+        desktopHooks.showMessageBox = [this](QWidget*, const QString& text, const QString& caption,
                                          bool error) { boxes.push_back({text, caption, error}); };
-        DesktopHooks.OpenFiles = [this](QWidget*, const core::OpenDialogSetup& setup,
+        desktopHooks.openFiles = [this](QWidget*, const core::OpenDialogSetup& setup,
                                         std::vector<std::string>& files) {
             dialogFileNames.push_back(setup.FileName);
             if (!dialogChoice) return core::OpenDialogResult::Cancelled;
             files = *dialogChoice;
             return core::OpenDialogResult::Chosen;
         };
-        DesktopHooks.ShiftHeld = [this] { return shiftHeld; };
+        desktopHooks.shiftHeld = [this] { return shiftHeld; };
     }
 
     void TearDown() override
@@ -71,7 +71,7 @@ protected:
             WaitUntil([this] { return KelpraMainProbe::RunCount(Kelpra()) == 0; });
             window.reset();
         }
-        DesktopHooks = TDesktopHooks();
+        desktopHooks = DesktopHooks();
         ProgramFolderTest::TearDown();
     }
 

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        DesktopHooks.OpenFiles = TDesktopHooks().OpenFiles;  // the real dialog
+        desktopHooks.openFiles = DesktopHooks().openFiles;  // the real dialog
         folder = root / "実行 files";
         fs::create_directories(folder / "sub");
         for (const char* name : {"A.EXE", "b.Exe", "c.dll", "tool", "d.txt", "notes"})

@@ -59,7 +59,7 @@ std::map<std::string, int> Controls()
 {
     std::map<std::string, int> controls;
     for (std::size_t i = 0; i < core::kControlCount; ++i)
-        if (core::kControls[i].Kind != core::TControlKind::Panel)
+        if (core::kControls[i].Kind != core::ControlKind::Panel)
             controls[core::kControls[i].Name] = ControlId(i);
     return controls;
 }
