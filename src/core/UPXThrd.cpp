@@ -184,6 +184,14 @@ void TUPXThread::ThreadProc()
     }
     try {
         FGate->Synchronize([this] {
+            // The end's status line, then the end: one hand-over, as each costs the window a
+            // turn of its message loop. A status line that fails holds up no end.
+            if (FEndStatus) {
+                try {
+                    UpdateStatus();
+                } catch (...) {
+                }
+            }
             if (FOnTerminate) FOnTerminate(this);
         });
     } catch (...) {
@@ -208,7 +216,12 @@ void TUPXThread::Execute()
         }
         if (!ExecuteRun(FRuns[i], *FPackers[i], i == 0)) break;
     }
-    if (FStartError.empty()) SetStatus(0, EndStatusText(FEnd, OutputLimit));
+    if (FStartError.empty()) {
+        // Shown with the end itself.
+        FStatusIndex = 0;
+        FStatusText = EndStatusText(FEnd, OutputLimit);
+        FEndStatus = true;
+    }
 }
 
 bool TUPXThread::ExecuteRun(const rules::PackerInvocation& Command, platform::PackerProcess& Packer, bool First)

@@ -87,6 +87,7 @@ private:
     const std::vector<rules::PackerInvocation> FRuns;  // the packer's path and its arguments
     std::string FStatusText;
     int FStatusIndex = 0;
+    bool FEndStatus = false;  // FStatusText is the end's, shown with the end
     std::string FOutput;
     rules::LineSplitter FOutputLines;
     std::size_t FOutputTaken = 0;  // bytes of the output given to FOutputLines

@@ -12,6 +12,7 @@ protected:
     struct Report {
         Lines statuses;
         bool terminated = false;
+        std::size_t statusesAtEnd = 0;  // how many had come when the end came
         std::string output;
         std::string errors;
         std::string startError;
@@ -45,6 +46,7 @@ protected:
             [report, ui](TUPXThread* Sender) {
                 report->allInUiThread &= std::this_thread::get_id() == ui;
                 report->terminated = true;
+                report->statusesAtEnd = report->statuses.size();
                 report->output = Sender->GetOutput();
                 report->errors = Sender->GetErrorOutput();
                 report->startError = Sender->GetStartError();
@@ -64,6 +66,8 @@ TEST_F(WorkerTest, ReportsProgressThenHandsOverTheOutput)
 {
     const Report report = Run(" -V");
     EXPECT_EQ(report.statuses, (Lines{std::string("0:") + kStatusRunning, "0:"}));
+    // The window words its end from the status line: the end's status comes first.
+    EXPECT_EQ(report.statusesAtEnd, 2u);
     EXPECT_EQ(report.output, "Ultimate Packer stand-in\narguments: -V\n");
     EXPECT_EQ(report.errors, "");
     EXPECT_EQ(report.startError, "");
