@@ -23,15 +23,23 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Polls every 5 ms: each look is a message to the program's UI thread, and under Wine a
-// request to its server, so looking more often would slow down what is measured. Gives up
-// after 10 s, or when the program has ended.
-bool WaitFor(HANDLE process, bool (*done)())
+// Looks every millisecond, at the pane as at the bare run's pipe, so that both figures
+// carry the same delay of being looked at. A look at the pane is a message to the program's
+// UI thread, under Wine a request to its server, so it asks only for the text's length
+// until that changes. Gives up after 10 s, or when `process` (if any) has ended.
+constexpr DWORD kLookEveryMs = 1;
+
+template <typename Done>
+bool WaitFor(HANDLE process, Done done)
 {
     const double end = probe::Seconds() + 10;
     for (;;) {
         if (done()) return true;
-        if (WaitForSingleObject(process, 5) == WAIT_OBJECT_0 || probe::Seconds() > end) return false;
+        if (probe::Seconds() > end) return false;
+        if (process == nullptr)
+            Sleep(kLookEveryMs);
+        else if (WaitForSingleObject(process, kLookEveryMs) == WAIT_OBJECT_0)
+            return false;
     }
 }
 
@@ -67,8 +75,19 @@ void CloseKelpra(const PROCESS_INFORMATION& process)
 // benchmark's own work, measured as the program's.
 HWND pane = nullptr;
 
+// The pane's length when last looked at; none before a command.
+LRESULT paneLength = -1;
+
 // The pane holds the stand-in's report: its last line has come.
-bool PaneFilled() { return probe::Text(pane).find(L"arguments:") != std::wstring::npos; }
+bool PaneFilled()
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) ||
+        static_cast<LRESULT>(length) == paneLength)
+        return false;
+    paneLength = static_cast<LRESULT>(length);
+    return probe::Text(pane).find(L"arguments:") != std::wstring::npos;
+}
 
 // The same packer run bare: started hidden with its output in a pipe, read to its end.
 double BareRun(const std::string& folder)
@@ -88,15 +107,21 @@ double BareRun(const std::string& folder)
     CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                    &startup, &process);
     CloseHandle(writeEnd);
+    // Read as it comes, looked at as often as the pane is.
     std::string output;
-    char buffer[4096];
-    DWORD n;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) output.append(buffer, n);
+    const bool reported = WaitFor(nullptr, [&] {
+        char buffer[4096];
+        DWORD held = 0, n = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &held, nullptr) && held > 0 &&
+               ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
+            output.append(buffer, n);
+        return output.find("arguments:") != std::string::npos;
+    });
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(readEnd);
-    if (output.find("arguments:") == std::string::npos) {
+    if (!reported) {
         std::fprintf(stderr, "the packer reported nothing\n");
         std::exit(1);
     }
@@ -133,6 +158,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         const double start = probe::Seconds();
         // Returns once the run has started: the pane then holds the echo alone.
+        paneLength = -1;
         SendMessageW(window, WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
         if (!WaitFor(process.hProcess, PaneFilled)) {
             std::fprintf(stderr, "run %d: the pane was never filled; it holds:\n%s\n", i + 1,
@@ -149,5 +175,12 @@ int main(int argc, char** argv)
     std::printf("command to pane filled:        %8.1f ms (median of %d)\n", filled * 1e3, runs);
     std::printf("bare CreateProcess + pipe read:%8.1f ms (median of %d)\n", alone * 1e3, runs);
     std::printf("ratio command / bare:          %8.2f\n", filled / alone);
+    // Each command against the bare run right after it: on a machine whose load changes
+    // while the benchmark runs, a steadier figure than the ratio of the medians.
+    std::vector<double> pairs;
+    for (std::size_t i = 0; i < command.size(); ++i) pairs.push_back(command[i] / bare[i]);
+    std::sort(pairs.begin(), pairs.end());
+    std::printf("ratio run by run:              %8.2f (middle half %.2f-%.2f)\n", Median(pairs),
+                pairs[pairs.size() / 4], pairs[pairs.size() * 3 / 4]);
     return 0;
 }
