@@ -69,6 +69,8 @@ TEST_F(PackerProcessTest, AWorkingFolderThatIsGoneStartsNothing)
     platform::PackerProcess process;
     EXPECT_FALSE(process.Start(run));
     EXPECT_NE(process.StartError(), 0);
+    // The reason names the folder, not the packer, which is there.
+    EXPECT_EQ(process.StartErrorText().rfind(run.folder + ": ", 0), 0u) << process.StartErrorText();
     EXPECT_EQ(ReadBytes(record), "");
 }
 

@@ -34,6 +34,7 @@ struct PackerProcess::State {
     std::vector<std::string> files;  // the packer's file arguments, which its frames name
     int startError = 0;
     std::string program;  // the program Start tried to start, named in its reason
+    std::string folder;   // the working folder, where it could not be entered: named instead
     StopRequest stop;
     std::optional<ProcessGroup> group;  // once the packer exists
 };
@@ -64,6 +65,7 @@ std::string PackerProcess::StartErrorText() const
     const State& s = *state_;
     if (s.startError == 0) return {};
     const std::string reason = SystemErrorText(s.startError);
+    if (!s.folder.empty()) return s.folder + ": " + reason;
     return s.program.empty() ? reason : s.program + ": " + reason;
 }
 
@@ -73,6 +75,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (s.child.pid >= 0 || s.outFd >= 0) return false;  // one run per object
     s.startError = 0;
     s.program.clear();
+    s.folder.clear();
     // Says why, closes what is given, and fails.
     auto fail = [&s](int error, std::initializer_list<int> fds) {
         for (int fd : fds) {
@@ -109,7 +112,9 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (none >= 0) none = AboveStandardStreams(none);
     if (none < 0) return fail(errno, {out[0], out[1], err[0], err[1], wake});
     int error = 0;
-    const pid_t pid = Spawn(args, invocation.folder, env, none, out[1], err[1], error);
+    bool inFolder = false;
+    const pid_t pid = Spawn(args, invocation.folder, env, none, out[1], err[1], error, inFolder);
+    if (inFolder) s.folder = invocation.folder;
     // Only the child may hold the write ends, so each pipe ends when the child's copy does.
     close(none);
     close(out[1]);

@@ -45,7 +45,7 @@ bool StackLimitFor(std::size_t argumentSpace, rlimit& limit)
 }  // namespace
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, char* const* env, int inFd, int outFd,
-            int errFd, int& error)
+            int errFd, int& error, bool& inFolder)
 {
     rlimit raised{};
     const rlimit* stack = StackLimitFor(ArgumentSpace(args, env), raised) ? &raised : nullptr;
@@ -91,19 +91,23 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, cha
         // The stack limit is the child's own (rlimits are not shared through vfork); a
         // plain system call. Should it fail, the exec says whether the list fits.
         if (stack != nullptr) setrlimit(RLIMIT_STACK, stack);
-        int failure = 0;
+        // The errno of the step that failed, and whether it was entering the folder, which
+        // the reason then names in place of the program.
+        int failure[2] = {0, 0};
+        if (!folder.empty() && chdir(folder.c_str()) != 0) {
+            failure[0] = errno;
+            failure[1] = 1;
         // A process group of its own, so that a stop reaches whatever the packer starts;
         // the parent waits for the exec, so the group exists before it can be signalled.
-        if (setpgid(0, 0) != 0 || (!folder.empty() && chdir(folder.c_str()) != 0) ||
-            sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
+        } else if (setpgid(0, 0) != 0 || sigaction(SIGPIPE, &ignore, nullptr) != 0 ||
             dup2(inFd, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 ||
             sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
-            failure = errno;
+            failure[0] = errno;
         } else {
             // The report pipe stays: the exec closes it, or it carries the failure.
             CloseInheritedDescriptors(report[1], highestFd);
             execve(argv[0], argv.data(), env);
-            failure = errno;
+            failure[0] = errno;
         }
         [[maybe_unused]] const ssize_t sent = write(report[1], &failure, sizeof failure);
         _exit(127);
@@ -116,7 +120,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, cha
         error = forkError;
         return -1;
     }
-    int failure = 0;
+    int failure[2] = {0, 0};
     ssize_t n;
     do n = read(report[0], &failure, sizeof failure);
     while (n < 0 && errno == EINTR);
@@ -124,7 +128,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, cha
     if (n == 0) return pid;
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    error = n == static_cast<ssize_t>(sizeof failure) ? failure : EIO;
+    error = n == static_cast<ssize_t>(sizeof failure) ? failure[0] : EIO;
+    inFolder = n == static_cast<ssize_t>(sizeof failure) && failure[1] != 0;
     return -1;
 }
 

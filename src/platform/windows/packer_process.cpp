@@ -44,6 +44,7 @@ struct PackerProcess::State {
     HANDLE errRead = nullptr;
     DWORD startError = 0;
     std::string program;  // named in the reason of a failed start
+    std::string folder;   // the working folder, where it was not there: named instead
     StopRequest stop;
     // While the run lasts, under the stop's lock.
     std::optional<PackerJob> job;
@@ -72,6 +73,7 @@ std::string PackerProcess::StartErrorText() const
     const State& s = *state_;
     if (s.startError == 0) return {};
     const std::string reason = SystemErrorText(s.startError, s.program);
+    if (!s.folder.empty()) return s.folder + ": " + reason;
     // Words that do not name the program get its file in front, as it was looked for.
     if (s.program.empty() || reason.find(s.program) != std::string::npos) return reason;
     return Utf8(ProgramFile(Wide(s.program))) + ": " + reason;
@@ -84,6 +86,7 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
     if (s.process != nullptr || s.outRead != nullptr) return false;
     s.startError = 0;
     s.program = invocation.program;
+    s.folder.clear();
     Launch launch = LaunchOf(invocation);
 
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
@@ -114,7 +117,14 @@ bool PackerProcess::Start(const rules::PackerInvocation& invocation)
                         launch.commandLine.data(), nullptr, nullptr, TRUE,
                         PackerStartup::kCreationFlags | CREATE_SUSPENDED, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), startup.Info(), &started)) {
-        return fail(GetLastError());
+        const DWORD error = GetLastError();
+        // A folder gone since it was chosen is what the reason names, not the packer.
+        if (!folder.empty()) {
+            const DWORD attributes = GetFileAttributesW(folder.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                s.folder = invocation.folder;
+        }
+        return fail(error);
     }
     // The packer holds its own copies; with ours closed each pipe ends when the packer's
     // copy does.
