@@ -75,8 +75,30 @@ win32_init()
     start_window_manager
     wine_env_display "$WINE_FOLDER" || fail "no Wine prefix"
 
-    coproc PROBE { exec "$WINE_ENV_LOADER" "$BIN_DIR/kelpra-probe.exe" 2>/dev/null; }
-    PROBE_PID=$PROBE_PID
+    start_probe
+}
+
+# start_probe: the probe, answering. Now and then, under Wine, it ends at once before its
+# first answer; it is then started again with a fresh Wine server.
+start_probe()
+{
+    local attempt
+    for attempt in 1 2 3; do
+        coproc PROBE { exec "$WINE_ENV_LOADER" "$BIN_DIR/kelpra-probe.exe" 2>>"$ARTIFACTS/probe.log"; }
+        PROBE_PID=$PROBE_PID
+        if [[ -n "${PROBE[1]:-}" ]] && printf 'gone\n' >&"${PROBE[1]}" 2>/dev/null &&
+            IFS= read -r -t 20 REPLY <&"${PROBE[0]:-}" && [[ "$REPLY" == ok ]]; then
+            return 0
+        fi
+        if [[ -n "$PROBE_PID" ]]; then
+            kill "$PROBE_PID" 2>/dev/null || true
+            wait "$PROBE_PID" 2>/dev/null || true
+        fi
+        PROBE_PID=""
+        echo "the probe ended before its first answer (attempt $attempt); see probe.log" >&2
+        wine_env_display "$WINE_FOLDER" || fail "no Wine prefix"
+    done
+    fail "the probe does not start (see $ARTIFACTS/probe.log)"
 }
 
 # --- the probe ---------------------------------------------------------------------------
