@@ -315,6 +315,18 @@ geometry()
         END { print x, y, w, h }'
 }
 
+# drop_on_window FILE...: the files dragged from an X drag source, as a file manager
+# offers them (text/uri-list), and dropped on the middle of Kelpra's window.
+drop_on_window()
+{
+    /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+        fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
+    local x y w h
+    read -r x y w h <<<"$(geometry "$WINDOW")"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../win32/xdnd_drag.py" $((x + w / 2)) $((y + h / 2)) "$@" ||
+        fail "the drop did not go through"
+}
+
 # outer_geometry: "LEFT TOP WIDTH HEIGHT" of the main window's frame under a window
 # manager: its client area widened by the extents the window manager reports.
 outer_geometry()

@@ -6,9 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 with_accessibility_bus "$@"
 e2e_init "$@"
-drag=$(cd "$(dirname "$0")/../win32" && pwd)/xdnd_drag.py
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
-    fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
 
 relocate_program 'say "hi" \ app' kelpra
 chosen=($'caf\xe9.exe' $'\xff\xfe.exe' $'\xb0\xb5 \xbd\xcc.exe')
@@ -16,9 +13,7 @@ broken=$'report\nfinal.exe'
 (cd "$WORK_DIR" && touch "${chosen[@]}" "$broken" report final.exe $'caf\xef\xbf\xbd.exe' café.exe)
 
 start_kelpra QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-read -r x y w h <<<"$(geometry "$WINDOW")"
-/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "${chosen[@]/#/$WORK_DIR/}" \
-    "$WORK_DIR/$broken" || fail "the drop did not go through"
+drop_on_window "${chosen[@]/#/$WORK_DIR/}" "$WORK_DIR/$broken"
 expect_status "the drop" " upxに渡せないファイル名があります。" showing
 run_command c
 wait_record "$(lines "$WORK_DIR" -7 "${chosen[@]/#/$WORK_DIR/}")"

@@ -5,9 +5,6 @@
 # without a dot; a folder starting with '-' comes as ./-x/.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-drag=$(cd "$(dirname "$0")/../win32" && pwd)/xdnd_drag.py
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
-    fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
 
 printf '[Main]\nEditFileNameAdd=1\n' >"$INI"
 mkdir "$WORK_DIR/my progs" "$WORK_DIR/-x" "$WORK_DIR/sub.exe" "$WORK_DIR/drop"
@@ -20,9 +17,7 @@ field() { keys alt+n ctrl+a BackSpace; [[ -z "$1" ]] || type_text "$1"; }
 
 note "append mode: a stray quote, then a dropped name with a blank: that one name"
 field 'x.exe"'
-read -r x y w h <<<"$(geometry "$WINDOW")"
-/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "$WORK_DIR/drop/with blank.exe" ||
-    fail "the drop did not go through"
+drop_on_window "$WORK_DIR/drop/with blank.exe"
 run_command c
 wait_record "$(lines "$WORK_DIR" -7 x.exe "$WORK_DIR/drop/with blank.exe")"
 

@@ -6,9 +6,6 @@ source "$(dirname "$0")/lib.sh"
 real_packer upx
 with_accessibility_bus "$@"
 e2e_init "$@"
-drag=$(cd "$(dirname "$0")/../win32" && pwd)/xdnd_drag.py
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
-    fail "python3-xlib is missing (scripts/install-deps.sh --tests)"
 cp "$REAL_PACKER" "$APP_DIR/upx"
 
 pane_now() { /usr/bin/python3 "$ATSPI" pane "$KELPRA_PID" 2>>"$E2E_DIR/atspi.err"; }
@@ -44,9 +41,7 @@ start_kelpra QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 note "append mode: a stray quote, then a dropped name with a blank: that one name"
 field 'x.exe"'
-read -r x y w h <<<"$(geometry "$WINDOW")"
-/usr/bin/python3 "$drag" $((x + w / 2)) $((y + h / 2)) "$WORK_DIR/drop/with blank.exe" ||
-    fail "the drop did not go through"
+drop_on_window "$WORK_DIR/drop/with blank.exe"
 run_command c
 packs "append" "upx -7 x.exe\"\" \"$WORK_DIR/drop/with blank.exe\"" 2
 packed x.exe "drop/with blank.exe"
