@@ -9,7 +9,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/ui_gate.h"
 #include "qt/text.h"
@@ -19,10 +21,13 @@ namespace {
 
 QFont PixelFont(QStringList families)
 {
-    // Faces this system lacks are left out in front: for each, Qt would ask fontconfig for
-    // its substitutes, script by script, and still take the next face named here. With
-    // none of them here, the whole list, for the system's substitute.
-    while (families.size() > 1 && !QFontDatabase::hasFamily(families.first())) families.removeFirst();
+    // The first face this system has, alone: a face named after it would be looked up and
+    // loaded for nothing, since those named here draw the same characters. Faces missing
+    // in front are left out for the same reason: for each, Qt would ask fontconfig for its
+    // substitutes, script by script. With none of them here, the whole list, for the
+    // system's substitute.
+    const auto present = std::find_if(families.cbegin(), families.cend(), QFontDatabase::hasFamily);
+    if (present != families.cend()) families = QStringList{*present};
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(core::kForm.FontPixels);
@@ -30,8 +35,9 @@ QFont PixelFont(QStringList families)
     return font;
 }
 
-// The faces of the description first, then those that draw Japanese here.
-QFont ControlFont(core::FontKind kind)
+// The faces of the description first, then those that draw Japanese here. A control in
+// the system's font has none of its own, so that it follows the system's when it changes.
+std::optional<QFont> ControlFont(core::FontKind kind)
 {
     switch (kind) {
     case core::FontKind::Window:
@@ -41,7 +47,7 @@ QFont ControlFont(core::FontKind kind)
     case core::FontKind::System:
         break;
     }
-    return QApplication::font();
+    return std::nullopt;
 }
 
 // Calls handed over by a worker run in the UI thread's event loop.
@@ -73,7 +79,6 @@ void TKelpraWindow::SetUpForm()
 {
     setObjectName(QLatin1String(core::kForm.Name));
     setWindowTitle(ToQt(core::kForm.Caption));
-    setFont(ControlFont(core::FontKind::Window));
     setBackgroundRole(QPalette::Button);
 }
 
@@ -88,6 +93,11 @@ void TKelpraWindow::MakeControls()
     for (std::size_t i = 0; i < core::kControlCount; ++i) {
         const core::ControlDescription& d = core::kControls[i];
         QWidget* control = FControls[i] = MakeControl(d);
+        // Set before the panel's children are made, so that they are laid out once, in it.
+        const core::FontKind given =
+            *d.Parent ? core::kControls[core::ControlIndex(d.Parent)].Font : core::FontKind::System;
+        if (d.Font != given)
+            if (const std::optional<QFont> font = ControlFont(d.Font)) control->setFont(*font);
         if (!*d.Parent) {
             // The client area is a column: the panel on top, the pane taking what the
             // panel and the status bar leave.
@@ -96,14 +106,12 @@ void TKelpraWindow::MakeControls()
         }
         control->setObjectName(QLatin1String(d.Name));
         if (*d.AccessibleName) control->setAccessibleName(ToQt(d.AccessibleName));
-        if (d.Font == core::FontKind::Fixed) control->setFont(ControlFont(d.Font));
         control->setFocusPolicy(d.TabStop ? Qt::StrongFocus : Qt::NoFocus);
         if (d.TabStop) {
             if (previousTabStop) setTabOrder(previousTabStop, control);
             previousTabStop = control;
         }
     }
-    UseSystemFonts();
     for (const core::ControlDescription& d : core::kControls)
         if (*d.FocusControl) Control<QLabel>(d.Name)->setBuddy(Control<QWidget>(d.FocusControl));
     for (int i = 0; i < rules::kSliderCaptionCount; ++i)
@@ -307,21 +315,6 @@ bool TKelpraWindow::eventFilter(QObject* watched, QEvent* event)
             FKelpra->HandleEvent([this] { FKelpra->StatusBar1Resize(); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// The menu bar and the controls in the system's font take it again when it changes.
-void TKelpraWindow::UseSystemFonts()
-{
-    MainMenu1->setFont(QApplication::font());
-    for (std::size_t i = 0; i < core::kControlCount; ++i)
-        if (core::kControls[i].Font == core::FontKind::System)
-            FControls[i]->setFont(ControlFont(core::FontKind::System));
-}
-
-bool TKelpraWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::ApplicationFontChange) UseSystemFonts();
-    return QMainWindow::event(event);
 }
 
 // --- TKelpraView -------------------------------------------------------------------------

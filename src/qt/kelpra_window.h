@@ -95,11 +95,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // The constructor's steps, in their order.
-    void SetUpForm();           // the window's name, caption, font and background
+    void SetUpForm();           // the window's name, caption and background
     void MakeMenus();           // the menu bar from the description
     void MakeControls();        // the controls from the description: the panel on top, the
                                 // pane below, the status bar at the bottom; Tab and mnemonics
@@ -109,7 +108,6 @@ private:
     void PlaceAtDesignSize();   // where and how large the window opens without settings
 
     QWidget* MakeControl(const core::ControlDescription& control);
-    void UseSystemFonts();
     // The control or menu entry of that name, as built.
     template <class T>
     T* Control(std::string_view name) const

@@ -106,6 +106,45 @@ TEST_F(StartTest, FontsArePixelSizedJapaneseFaces)
     QFontInfo memo(w.Memo1->font());
     EXPECT_EQ(memo.family(), "IPAGothic");
     EXPECT_EQ(memo.pixelSize(), 12);
+    // Every control in the face its description gives; the menu bar and the status bar in
+    // the system's, also once it has changed.
+    const QFont system = QApplication::font();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{system};
+    QFont changed = system;
+    changed.setFamilies({"DejaVu Serif"});
+    changed.setPixelSize(17);
+    for (const QFont& systemFont : {system, changed}) {
+        QApplication::setFont(systemFont);
+        QApplication::processEvents();
+        const QFontInfo expectedSystem(systemFont);
+        for (std::size_t i = 0; i < core::kControlCount; ++i) {
+            const core::ControlDescription& d = core::kControls[i];
+            SCOPED_TRACE(d.Name);
+            const QFontInfo shown(w.findChild<QWidget*>(d.Name)->font());
+            switch (d.Font) {
+            case core::FontKind::Window:
+                EXPECT_EQ(shown.family(), "IPAPGothic");
+                EXPECT_EQ(shown.pixelSize(), 12);
+                break;
+            case core::FontKind::Fixed:
+                EXPECT_EQ(shown.family(), "IPAGothic");
+                EXPECT_EQ(shown.pixelSize(), 12);
+                break;
+            case core::FontKind::System:
+                EXPECT_EQ(shown.family(), expectedSystem.family());
+                EXPECT_EQ(shown.pixelSize(), expectedSystem.pixelSize());
+                break;
+            }
+        }
+        const QFontInfo bar(w.MainMenu1->font());
+        EXPECT_EQ(bar.family(), expectedSystem.family());
+        EXPECT_EQ(bar.pixelSize(), expectedSystem.pixelSize());
+    }
+    QApplication::setFont(system);
+    QApplication::processEvents();
     // The captions measured in the proportional face.
     EXPECT_EQ(w.Label3->width(), 48);
     EXPECT_EQ(w.Label4->width(), 60);
