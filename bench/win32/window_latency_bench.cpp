@@ -24,9 +24,8 @@ double Median(std::vector<double> values)
 }
 
 // Looks every millisecond, at the pane as at the bare run's pipe, so that both figures
-// carry the same delay of being looked at. A look at the pane is a message to the program's
-// UI thread, under Wine a request to its server, so it asks only for the text's length
-// until that changes. Gives up after 10 s, or when `process` (if any) has ended.
+// carry the same delay of being looked at. Gives up after 10 s, or when `process` (if any)
+// has ended.
 constexpr DWORD kLookEveryMs = 1;
 
 template <typename Done>
@@ -75,17 +74,38 @@ void CloseKelpra(const PROCESS_INFORMATION& process)
 // benchmark's own work, measured as the program's.
 HWND pane = nullptr;
 
+// A pipe nothing is written to, peeked at by each look of a command as the bare run's
+// pipe is by each of its looks.
+HANDLE quietPipe = nullptr;
+
+// Each look does the same two things in both runs: it asks the pane for its length and
+// peeks at a pipe; only what ends the wait differs. Asking the pane is a message that the
+// program's UI thread has to serve, under Wine a round of requests to its server: asked
+// only during a command, a thousand a second, that work fell on the two cores while the
+// packer started and ran, and on none of the bare run's.
+LRESULT PaneLength()
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length)) return -1;
+    return static_cast<LRESULT>(length);
+}
+
+DWORD PipeHeld(HANDLE pipe)
+{
+    DWORD held = 0;
+    return PeekNamedPipe(pipe, nullptr, 0, nullptr, &held, nullptr) ? held : 0;
+}
+
 // The pane's length when last looked at; none before a command.
 LRESULT paneLength = -1;
 
 // The pane holds the stand-in's report: its last line has come.
 bool PaneFilled()
 {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) ||
-        static_cast<LRESULT>(length) == paneLength)
-        return false;
-    paneLength = static_cast<LRESULT>(length);
+    const LRESULT length = PaneLength();
+    PipeHeld(quietPipe);
+    if (length < 0 || length == paneLength) return false;
+    paneLength = length;
     return probe::Text(pane).find(L"arguments:") != std::wstring::npos;
 }
 
@@ -110,10 +130,10 @@ double BareRun(const std::string& folder)
     // Read as it comes, looked at as often as the pane is.
     std::string output;
     const bool reported = WaitFor(nullptr, [&] {
+        PaneLength();
         char buffer[4096];
-        DWORD held = 0, n = 0;
-        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &held, nullptr) && held > 0 &&
-               ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        DWORD n = 0;
+        while (PipeHeld(readEnd) > 0 && ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
             output.append(buffer, n);
         return output.find("arguments:") != std::string::npos;
     });
@@ -153,6 +173,8 @@ int main(int argc, char** argv)
     if (!WaitFor(process.hProcess, Shown)) return 1;
     const HWND window = probe::FindKelpra();
     pane = probe::Control(window, kelpra_win32::ControlId(core::ControlIndex("Memo1")));
+    HANDLE quietWrite = nullptr;
+    CreatePipe(&quietPipe, &quietWrite, nullptr, 0);
     // A command and a bare run in turns, so that both meet the same load.
     std::vector<double> command, bare;
     for (int i = 0; i < runs; ++i) {
@@ -169,6 +191,8 @@ int main(int argc, char** argv)
         bare.push_back(BareRun(folder));
     }
     CloseKelpra(process);
+    CloseHandle(quietPipe);
+    CloseHandle(quietWrite);
 
     const double shown = Median(startup), filled = Median(command), alone = Median(bare);
     std::printf("start-up to window shown:      %8.1f ms (median of %d)\n", shown * 1e3, starts);
