@@ -78,16 +78,21 @@ HWND pane = nullptr;
 // pipe is by each of its looks.
 HANDLE quietPipe = nullptr;
 
-// Each look does the same two things in both runs: it asks the pane for its length and
-// peeks at a pipe; only what ends the wait differs. Asking the pane is a message that the
+// Each look does the same two things in both runs: it reads the pane's text and peeks at
+// a pipe; only what ends the wait differs. Reading the pane is a message that the
 // program's UI thread has to serve, under Wine a round of requests to its server: asked
 // only during a command, a thousand a second, that work fell on the two cores while the
-// packer started and ran, and on none of the bare run's.
-LRESULT PaneLength()
+// packer started and ran, and on none of the bare run's. The text comes in one message,
+// as the pipe's bytes come in one read: asking for its length first, and for the text
+// once that changed, put two more rounds between the filled pane and its being seen.
+std::wstring PaneText()
 {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length)) return -1;
-    return static_cast<LRESULT>(length);
+    static std::vector<wchar_t> text(16384);
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(pane, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 1000, &copied))
+        return {};
+    return std::wstring(text.data(), std::min<std::size_t>(copied, text.size()));
 }
 
 DWORD PipeHeld(HANDLE pipe)
@@ -96,17 +101,13 @@ DWORD PipeHeld(HANDLE pipe)
     return PeekNamedPipe(pipe, nullptr, 0, nullptr, &held, nullptr) ? held : 0;
 }
 
-// The pane's length when last looked at; none before a command.
-LRESULT paneLength = -1;
-
-// The pane holds the stand-in's report: its last line has come.
+// The pane holds the stand-in's report: its last line has come. (Once a command has been
+// sent, the pane holds its echo alone until the run's output comes.)
 bool PaneFilled()
 {
-    const LRESULT length = PaneLength();
+    const bool filled = PaneText().find(L"arguments:") != std::wstring::npos;
     PipeHeld(quietPipe);
-    if (length < 0 || length == paneLength) return false;
-    paneLength = length;
-    return probe::Text(pane).find(L"arguments:") != std::wstring::npos;
+    return filled;
 }
 
 // The same packer run bare: started hidden with its output in a pipe, read to its end.
@@ -130,7 +131,7 @@ double BareRun(const std::string& folder)
     // Read as it comes, looked at as often as the pane is.
     std::string output;
     const bool reported = WaitFor(nullptr, [&] {
-        PaneLength();
+        PaneText();
         char buffer[4096];
         DWORD n = 0;
         while (PipeHeld(readEnd) > 0 && ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
@@ -180,7 +181,6 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         const double start = probe::Seconds();
         // Returns once the run has started: the pane then holds the echo alone.
-        paneLength = -1;
         SendMessageW(window, WM_COMMAND, kelpra_win32::CommandId(core::MenuIndex("Version1")), 0);
         if (!WaitFor(process.hProcess, PaneFilled)) {
             std::fprintf(stderr, "run %d: the pane was never filled; it holds:\n%s\n", i + 1,

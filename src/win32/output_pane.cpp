@@ -10,14 +10,18 @@
 
 namespace {
 
+// The edit control's own procedure, which the pane's passes every message on to.
+WNDPROC editProc = nullptr;
+
 // A read-only multi-line edit wants every key for itself, Tab included; the pane passes
-// Tab, Enter and Escape on so that the focus can leave it.
-LRESULT CALLBACK PaneProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                          UINT_PTR, DWORD_PTR)
+// Tab, Enter and Escape on so that the focus can leave it. It takes the edit control's
+// place itself: the common controls' subclassing looks its chain up in a window property
+// on each message, under Wine a request to its server every time, and the pane has a
+// message for each look at it and each change.
+LRESULT CALLBACK PaneProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETDLGCODE)
-        return DefSubclassProc(control, message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-    return DefSubclassProc(control, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(editProc, control, message, wParam, lParam);
+    return message == WM_GETDLGCODE ? result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB) : result;
 }
 
 // The pane's redraw is held while it is changed and let go with one redraw. Wine's edit
@@ -77,7 +81,8 @@ void LetRedraw(HWND control, const SCROLLINFO& before)
 
 void PreparePane(HWND pane)
 {
-    SetWindowSubclass(pane, PaneProc, 0, 0);
+    editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaneProc)));
     // Text added at the end counts against the limit; the whole text set does not.
     SendMessageW(pane, EM_SETLIMITTEXT, 0, 0);
 }
