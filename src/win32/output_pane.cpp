@@ -1,7 +1,5 @@
 #include "win32/output_pane.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "rules/output_lines.h"
